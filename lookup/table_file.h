@@ -1,0 +1,39 @@
+// Loading the phonetic table file into the view's text.
+#pragma once
+
+#include "lookup/text_model.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lookup {
+
+// The view's text after a load, as text and as its canonical Big5, both with CR LF breaks.
+struct TableText {
+  std::u16string text;
+  std::string big5;
+};
+
+// The current directory followed by "/phonetic.txt" (the separator always inserted).
+std::string TablePath(const std::string& currentDir);
+// The process's current directory; throws framework::EFOpenError-free std::runtime_error only
+// when the system cannot tell it.
+std::string GetCurrentDir();
+
+// Reads the file at `path` once, whole and read-only, and gives its text: as rich text when it
+// is RTF that the reader accepts, else as plain Big5 text. Every CR LF, lone LF and lone CR
+// becomes CR LF.
+// Throws framework::EFOpenError ("Cannot open file "<path>". <system text>") when the file
+// cannot be opened or read, framework::EOutOfResources ("Failed to Load Stream") when the text
+// would exceed `maxPositions`.
+TableText LoadTableFile(const std::string& path, Position maxPositions = kMaxTextPositions);
+
+// The same for content already read; nothing when both passes fail.
+std::optional<TableText> LoadTableContent(std::string_view content,
+                                          Position maxPositions = kMaxTextPositions);
+
+// Every CR LF, lone LF and lone CR of `text` as CR LF.
+std::u16string NormalizeLineBreaks(std::u16string_view text);
+
+} // namespace lookup

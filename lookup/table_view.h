@@ -1,0 +1,81 @@
+// The operations of the table view that the lookup relies on, so that the scan runs against the
+// window's rich edit and against the tests' in-memory view alike. All texts are Big5 (code page
+// 950) and all positions count its bytes, each line break as CR LF.
+#pragma once
+
+#include "lookup/text_model.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lookup {
+
+// Message numbers of the line queries Perform() answers.
+constexpr unsigned EM_LINEINDEX = 0x00BB;
+constexpr unsigned EM_LINEFROMCHAR = 0x00C9;
+
+// Size of the buffer a view line is read through; a longer line is cut there.
+constexpr std::size_t kLineBufferSize = 4096;
+
+class TableView {
+public:
+  virtual ~TableView() = default;
+
+  // The whole text, breaks as CR LF.
+  virtual std::string Text() = 0;
+  // Replaces the whole text; breaks (CR LF, lone LF, lone CR) become CR LF, and what code page
+  // 950 does not define becomes "?".
+  virtual void SetText(std::string_view big5) = 0;
+  // Length of Text() in positions, without copying it.
+  virtual Position GetTextLen() = 0;
+
+  virtual Position SelStart() = 0;
+  virtual Position SelLength() = 0;
+  // Collapses the selection at `pos`; asks for no scrolling.
+  virtual void SetSelStart(Position pos) = 0;
+  // Keeps the start, sets the length (caret at the end) and scrolls the selection into view.
+  virtual void SetSelLength(Position length) = 0;
+
+  // Position of the first match of `query` in [start, start + length), or -1.
+  virtual Position FindText(std::string_view query, Position start, Position length,
+                            SearchTypes options) = 0;
+
+  // EM_LINEFROMCHAR: wParam a position, or -1 for the selection's start; gives its view line.
+  // EM_LINEINDEX: wParam a view line, or -1 for the caret's line; gives the line's first
+  // position, or -1 past the last line. Other messages give 0.
+  virtual std::int64_t Perform(unsigned message, std::int64_t wParam, std::int64_t lParam) = 0;
+
+  // Lines.Names[i]: the text of view line i before its first "=", read through the
+  // kLineBufferSize-byte line buffer; empty without "=".
+  virtual std::string LineName(Position viewLine) = 0;
+
+  // The reading of the table line holding `pos`: its text before the first "=", looked for in
+  // the line's first kLineBufferSize bytes; empty without "=" there.
+  virtual std::string ReadingAt(Position pos) = 0;
+};
+
+// The part of every view that is the same whatever shows the text: the operations above over a
+// TextModel. A subclass keeps the model current (Model()) and holds the selection.
+class ModelView : public TableView {
+public:
+  std::string Text() override;
+  Position GetTextLen() override;
+  Position FindText(std::string_view query, Position start, Position length,
+                    SearchTypes options) override;
+  std::int64_t Perform(unsigned message, std::int64_t wParam, std::int64_t lParam) override;
+  std::string LineName(Position viewLine) override;
+  std::string ReadingAt(Position pos) override;
+
+protected:
+  // The model, brought up to date with what the view shows.
+  virtual TextModel& Model() = 0;
+};
+
+// Canonical Big5 text for a view: code page 950 round trip, every break CR LF.
+std::string CanonicalText(std::string_view big5);
+
+// The text before the first "=" of `line`, looked for in its first kLineBufferSize bytes.
+std::string ReadingOf(std::string_view line);
+
+} // namespace lookup

@@ -1,0 +1,115 @@
+// The table view's text model: canonical Big5 text with CR LF breaks, its table lines, and the
+// view lines into which the view wraps them. No window: the view's layout comes in through
+// LineLayout.
+//
+// Terms, kept apart everywhere:
+//  - table line: the text between two line breaks (a line of the file);
+//  - view line: one laid-out line of the view; a table line longer than the view's width
+//    occupies several view lines.
+// Both are numbered from 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lookup {
+
+// A byte offset into the Big5 text, between two characters; CR LF counts 2.
+using Position = std::int64_t;
+
+// The largest text the view accepts after a successful load.
+constexpr Position kMaxTextPositions = 0x7FFFFFF0;
+
+// Search options, as a bit set.
+enum SearchType : unsigned {
+  stWholeWord = 1u << 0, // not preceded or followed by an ASCII letter, digit or '_'
+  stMatchCase = 1u << 1, // letters match in case; without it ASCII letters match either case
+};
+using SearchTypes = unsigned;
+
+// Where the view wraps a table line. Supplied by whoever lays the text out: the window's text
+// widget, or a fixed rule in tests.
+class LineLayout {
+public:
+  virtual ~LineLayout() = default;
+  // Offsets within `text` (table line `line`, Big5, without its break) at which the view starts
+  // a further view line: ascending, each in (0, text.size()), each on a character boundary.
+  // Empty when the line does not wrap.
+  virtual std::vector<Position> WrapPoints(Position line, std::string_view text) = 0;
+};
+
+class TextModel {
+public:
+  TextModel();
+  TextModel(const TextModel&) = delete; // owns a layout cache tied to one text
+  TextModel& operator=(const TextModel&) = delete;
+
+  // Replaces the whole text. `big5` must be canonical (see big5.h) with CR LF breaks.
+  void Assign(std::string big5);
+  // Replaces table lines [first, first + count) (count >= 1) by `lines`, which is one or more
+  // table lines joined by CR LF (canonical, no trailing break). Cheaper than Assign for an
+  // edit: the lines before `first` keep their layout.
+  void ReplaceLines(Position first, Position count, std::string_view lines);
+
+  const std::string& Text() const noexcept { return text_; }
+  Position Length() const noexcept { return static_cast<Position>(text_.size()); }
+
+  // --- table lines ---
+  Position TableLineCount() const noexcept { return static_cast<Position>(lineStarts_.size()); }
+  // Clamped to [0, TableLineCount() - 1].
+  Position TableLineFromPosition(Position pos) const noexcept;
+  Position TableLineStart(Position line) const noexcept;
+  // End of the line's text, before its break.
+  Position TableLineEnd(Position line) const noexcept;
+  std::string_view TableLineText(Position line) const noexcept;
+
+  // --- view lines (laid out lazily, up to the last line asked for) ---
+  // Without a layout every table line is one view line. The layout must outlive the model or
+  // be replaced; a new layout (or a width change) calls for InvalidateLayout().
+  void SetLayout(LineLayout* layout);
+  void InvalidateLayout() noexcept;
+  // The view line holding `pos` (a position at a wrap point starts the lower line). Clamped.
+  Position ViewLineFromPosition(Position pos);
+  // First position of view line `line`; -1 past the last view line.
+  Position ViewLineStart(Position line);
+  // Number of view lines; lays out the whole text.
+  Position ViewLineCount();
+  // Text of view line `line` without its break; empty past the last line.
+  std::string_view ViewLineText(Position line);
+
+  // --- search ---
+  // First match of `query` in [start, start + length) (clamped to the text), or -1.
+  // A match never begins or ends inside a double-byte character; an empty query matches
+  // nothing.
+  Position Find(std::string_view query, Position start, Position length, SearchTypes options) const;
+
+  // True when `pos` is between two characters (0 and Length() included).
+  bool IsCharBoundary(Position pos) const noexcept;
+
+private:
+  void RebuildLineStarts(Position fromLine);
+  // Makes the view lines of table lines [0, line] known.
+  void LayOutThrough(Position line);
+  // View-line index of the first view line of table line `line` (laid out through it).
+  Position FirstViewLineOf(Position line);
+  bool MatchesAt(std::string_view query, Position pos, SearchTypes options) const noexcept;
+
+  std::string text_;
+  std::vector<Position> lineStarts_; // start of every table line; lineStarts_[0] == 0
+
+  LineLayout* layout_ = nullptr;
+  // For table lines [0, laidOut_): viewBefore_[i] is the number of view lines before table
+  // line i, and wraps_[wrapBegin_[i] .. wrapBegin_[i + 1]) its wrap points (line-relative).
+  // Both have laidOut_ + 1 entries.
+  Position laidOut_ = 0;
+  std::vector<Position> viewBefore_;
+  std::vector<Position> wrapBegin_;
+  std::vector<Position> wraps_;
+
+  // A known character boundary, so that boundary checks walk back no further than it.
+  mutable Position boundaryHint_ = 0;
+};
+
+} // namespace lookup
