@@ -17,7 +17,7 @@ struct TableText {
 
 // The current directory followed by "/phonetic.txt" (the separator always inserted).
 std::string TablePath(const std::string& currentDir);
-// The process's current directory; throws framework::EFOpenError-free std::runtime_error only
+// The process's current directory; throws framework::Exception only
 // when the system cannot tell it.
 std::string GetCurrentDir();
 

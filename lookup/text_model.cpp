@@ -1,1 +1,233 @@
-// being written
+// The text model: table line index, lazily laid-out view lines, and the boundary-safe search.
+#include "lookup/text_model.h"
+
+#include "lookup/big5.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lookup {
+namespace {
+
+bool IsAsciiLetter(unsigned char c) noexcept { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool IsAsciiWordChar(unsigned char c) noexcept {
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
+}
+unsigned char FoldAscii(unsigned char c) noexcept { return IsAsciiLetter(c) ? (c | 0x20) : c; }
+
+// True when `query` splits into whole characters by the lead-byte rule, i.e. it can begin and
+// end on character boundaries of canonical text.
+bool IsWholeCharacters(std::string_view query) noexcept {
+  std::size_t i = 0;
+  while (i < query.size())
+    i += big5::IsLeadByte(static_cast<unsigned char>(query[i])) ? 2 : 1;
+  return i == query.size();
+}
+
+} // namespace
+
+TextModel::TextModel() { RebuildLineStarts(); }
+
+void TextModel::Assign(std::string big5) {
+  text_ = std::move(big5);
+  RebuildLineStarts();
+}
+
+void TextModel::RebuildLineStarts() {
+  lineStarts_.assign(1, 0);
+  const char* base = text_.data();
+  const char* end = base + text_.size();
+  for (const char* p = base; p < end;) {
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    if (!lf) break;
+    p = static_cast<const char*>(lf) + 1;
+    lineStarts_.push_back(p - base);
+  }
+  InvalidateLayout();
+  boundaryHint_ = 0;
+}
+
+void TextModel::ReplaceLines(Position first, Position count, std::string_view lines) {
+  first = std::clamp<Position>(first, 0, TableLineCount() - 1);
+  count = std::clamp<Position>(count, 1, TableLineCount() - first);
+  const Position from = TableLineStart(first);
+  const Position to = TableLineEnd(first + count - 1);
+  const Position delta = static_cast<Position>(lines.size()) - (to - from);
+
+  text_.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), lines);
+
+  // New starts of the replaced lines, then the following lines' starts shifted by delta.
+  std::vector<Position> inserted;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == '\n') inserted.push_back(from + static_cast<Position>(i) + 1);
+  auto firstGone = lineStarts_.begin() + first + 1;
+  auto lastGone = lineStarts_.begin() + first + count;
+  for (auto it = lastGone; it != lineStarts_.end(); ++it) *it += delta;
+  auto at = lineStarts_.erase(firstGone, lastGone);
+  lineStarts_.insert(at, inserted.begin(), inserted.end());
+
+  // Lines before `first` keep their layout.
+  if (laidOut_ > first) {
+    laidOut_ = first;
+    viewBefore_.resize(static_cast<std::size_t>(first) + 1);
+    wrapBegin_.resize(static_cast<std::size_t>(first) + 1);
+    wraps_.resize(static_cast<std::size_t>(wrapBegin_.back()));
+  }
+  boundaryHint_ = 0;
+}
+
+Position TextModel::TableLineFromPosition(Position pos) const noexcept {
+  auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), pos);
+  return it == lineStarts_.begin() ? 0 : (it - lineStarts_.begin()) - 1;
+}
+
+Position TextModel::TableLineStart(Position line) const noexcept {
+  line = std::clamp<Position>(line, 0, TableLineCount() - 1);
+  return lineStarts_[static_cast<std::size_t>(line)];
+}
+
+Position TextModel::TableLineEnd(Position line) const noexcept {
+  line = std::clamp<Position>(line, 0, TableLineCount() - 1);
+  if (line + 1 == TableLineCount()) return Length();
+  Position end = lineStarts_[static_cast<std::size_t>(line) + 1] - 1; // at the LF
+  if (end > lineStarts_[static_cast<std::size_t>(line)] && text_[end - 1] == '\r') --end;
+  return end;
+}
+
+std::string_view TextModel::TableLineText(Position line) const noexcept {
+  const Position start = TableLineStart(line);
+  return std::string_view(text_).substr(static_cast<std::size_t>(start),
+                                        static_cast<std::size_t>(TableLineEnd(line) - start));
+}
+
+void TextModel::SetLayout(LineLayout* layout) {
+  layout_ = layout;
+  InvalidateLayout();
+}
+
+void TextModel::InvalidateLayout() noexcept {
+  laidOut_ = 0;
+  viewBefore_.assign(1, 0);
+  wrapBegin_.assign(1, 0);
+  wraps_.clear();
+}
+
+void TextModel::LayOutThrough(Position line) {
+  line = std::min(line, TableLineCount() - 1);
+  while (laidOut_ <= line) {
+    std::vector<Position> points;
+    if (layout_) points = layout_->WrapPoints(laidOut_, TableLineText(laidOut_));
+    wraps_.insert(wraps_.end(), points.begin(), points.end());
+    viewBefore_.push_back(viewBefore_.back() + 1 + static_cast<Position>(points.size()));
+    wrapBegin_.push_back(static_cast<Position>(wraps_.size()));
+    ++laidOut_;
+  }
+}
+
+Position TextModel::FirstViewLineOf(Position line) {
+  LayOutThrough(line);
+  return viewBefore_[static_cast<std::size_t>(line)];
+}
+
+Position TextModel::ViewLineFromPosition(Position pos) {
+  pos = std::clamp<Position>(pos, 0, Length());
+  const Position line = TableLineFromPosition(pos);
+  const Position first = FirstViewLineOf(line);
+  const auto begin = wraps_.begin() + wrapBegin_[static_cast<std::size_t>(line)];
+  const auto end = wraps_.begin() + wrapBegin_[static_cast<std::size_t>(line) + 1];
+  return first + (std::upper_bound(begin, end, pos - TableLineStart(line)) - begin);
+}
+
+Position TextModel::ViewLineStart(Position viewLine) {
+  if (viewLine < 0) return -1;
+  // Lay out table lines until one holds view line `viewLine`, or the text ends.
+  while (viewBefore_.back() <= viewLine && laidOut_ < TableLineCount()) LayOutThrough(laidOut_);
+  if (viewBefore_.back() <= viewLine) return -1;
+  const auto line = std::upper_bound(viewBefore_.begin(), viewBefore_.end(), viewLine) -
+                    viewBefore_.begin() - 1;
+  const Position sub = viewLine - viewBefore_[static_cast<std::size_t>(line)];
+  const Position start = TableLineStart(line);
+  return sub == 0 ? start : start + wraps_[static_cast<std::size_t>(wrapBegin_[line] + sub - 1)];
+}
+
+Position TextModel::ViewLineCount() {
+  LayOutThrough(TableLineCount() - 1);
+  return viewBefore_.back();
+}
+
+std::string_view TextModel::ViewLineText(Position viewLine) {
+  const Position start = ViewLineStart(viewLine);
+  if (start < 0) return {};
+  const Position next = ViewLineStart(viewLine + 1);
+  const Position tableLine = TableLineFromPosition(start);
+  const Position lineEnd = TableLineEnd(tableLine);
+  const Position end =
+      (next >= 0 && TableLineFromPosition(next) == tableLine) ? next : lineEnd;
+  return std::string_view(text_).substr(static_cast<std::size_t>(start),
+                                        static_cast<std::size_t>(end - start));
+}
+
+bool TextModel::IsCharBoundary(Position pos) const noexcept {
+  if (pos <= 0 || pos >= Length()) return pos == 0 || pos == Length();
+  // Every byte outside 0x81..0xFE ends a character, and so does the known boundary; from the
+  // nearest of them, the lead-range bytes up to pos pair up.
+  const Position floor = boundaryHint_ <= pos ? boundaryHint_ : 0;
+  Position q = pos;
+  while (q > floor && big5::IsLeadByte(static_cast<unsigned char>(text_[q - 1]))) --q;
+  const bool boundary = (pos - q) % 2 == 0;
+  boundaryHint_ = boundary ? pos : pos - 1;
+  return boundary;
+}
+
+bool TextModel::MatchesAt(std::string_view query, Position pos, SearchTypes options) const noexcept {
+  if (!(options & stMatchCase)) {
+    for (std::size_t i = 0; i < query.size(); ++i)
+      if (FoldAscii(static_cast<unsigned char>(text_[pos + i])) !=
+          FoldAscii(static_cast<unsigned char>(query[i])))
+        return false;
+  }
+  if (!IsCharBoundary(pos)) return false;
+  if (options & stWholeWord) {
+    const Position end = pos + static_cast<Position>(query.size());
+    if (end < Length() && IsAsciiWordChar(static_cast<unsigned char>(text_[end]))) return false;
+    if (pos > 0) {
+      const auto before = static_cast<unsigned char>(text_[pos - 1]);
+      // The byte before is a character of its own only where a character starts there.
+      if (IsAsciiWordChar(before) && IsCharBoundary(pos - 1)) return false;
+    }
+  }
+  return true;
+}
+
+Position TextModel::Find(std::string_view query, Position start, Position length,
+                         SearchTypes options) const {
+  start = std::max<Position>(start, 0);
+  if (query.empty() || start >= Length() || length <= 0) return -1;
+  const Position end = std::min(Length(), length > Length() - start ? Length() : start + length);
+  const auto m = static_cast<Position>(query.size());
+  if (end - start < m || !IsWholeCharacters(query)) return -1;
+
+  const bool caseless =
+      !(options & stMatchCase) &&
+      std::any_of(query.begin(), query.end(), [](char c) { return IsAsciiLetter(c); });
+  const char* base = text_.data();
+  if (!caseless) {
+    // memmem finds candidates; only those on a character boundary count.
+    for (Position from = start; end - from >= m;) {
+      const void* hit = memmem(base + from, static_cast<std::size_t>(end - from), query.data(),
+                               query.size());
+      if (!hit) return -1;
+      const Position pos = static_cast<const char*>(hit) - base;
+      if (MatchesAt(query, pos, options)) return pos;
+      from = pos + 1;
+    }
+    return -1;
+  }
+  const unsigned char first = FoldAscii(static_cast<unsigned char>(query[0]));
+  for (Position pos = start; pos + m <= end; ++pos)
+    if (FoldAscii(static_cast<unsigned char>(base[pos])) == first && MatchesAt(query, pos, options))
+      return pos;
+  return -1;
+}
+
+} // namespace lookup

@@ -89,7 +89,7 @@ public:
   bool IsCharBoundary(Position pos) const noexcept;
 
 private:
-  void RebuildLineStarts(Position fromLine);
+  void RebuildLineStarts();
   // Makes the view lines of table lines [0, line] known.
   void LayOutThrough(Position line);
   // View-line index of the first view line of table line `line` (laid out through it).

@@ -1,1 +1,78 @@
-// being written
+// Code page 950 conversion: character boundaries as the converter reads them, and the
+// canonical text that positions count in.
+#include "lookup/big5.h"
+#include "lookup/table_view.h"
+#include "support/big5_literals.h"
+
+#include <gtest/gtest.h>
+
+using lookup::CanonicalText;
+using testsupport::B5;
+namespace big5 = lookup::big5;
+
+TEST(Big5, DecodesWhereTheConverterDrawsCharacterBoundaries) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"double-byte ideograph", "\xA4\x40", u"一"},
+      {"euro sign is in this table", "\xA3\xE1", u"€"},
+      {"ASCII trail value is still a trail", "\xA4\x61", u"兀"},
+      {"lead before LF stands alone", "\xA4\n", u"\uFFFD\n"},
+      {"lead before CR stands alone", "\xA4\r\n", u"\uFFFD\r\n"},
+      {"lead before blank stands alone", "\xA4 a", u"\uFFFD a"},
+      {"lead at the end stands alone", "a\xA4", u"a\uFFFD"},
+      {"single bytes outside the lead range", "\x80\xFF", u"\u0080\uF8F8"},
+      {"NUL is a character", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(big5::Decode(c.bytes), c.text);
+  }
+}
+
+TEST(Big5, EncodesMissingCharactersAsOneQuestionMarkEach) {
+  EXPECT_EQ(big5::Encode(u"一é\uFFFD𠀀"), "\xA4\x40???");
+  EXPECT_EQ(big5::Encode(std::u16string(1, u'\xD800')), "?"); // unpaired surrogate
+  EXPECT_FALSE(big5::EncodeExact(u"一é").has_value());
+  EXPECT_EQ(big5::EncodeExact(u"ㄅㄚ=八"), B5("ㄅㄚ=八"));
+}
+
+// Every position rule (search boundaries, wrap points, line starts) relies on this: in
+// canonical text a lead-range byte is always followed by its trail, so characters can be
+// found from any line start by the lead-byte rule alone.
+TEST(Big5, CanonicalTextSplitsIntoWholeCharactersByTheLeadByteRule) {
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int trail = 0; trail <= 0xFF; ++trail) {
+      const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::string canonical = CanonicalText(bytes);
+      std::size_t i = 0;
+      while (i < canonical.size()) {
+        const bool lone = big5::IsLeadByte(static_cast<unsigned char>(canonical[i])) &&
+                          i + 1 == canonical.size();
+        ASSERT_FALSE(lone) << std::hex << lead << " " << trail;
+        i += big5::CharLength(canonical, i);
+      }
+    }
+  }
+}
+
+TEST(Big5, CanonicalTextGivesOnePositionPerUndefinedSequenceAndCrLfBreaks) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string canonical;
+  } cases[] = {
+      {"lone lead then LF", "\xA4\n", "?\r\n"},
+      {"lone CR", "a\rb", "a\r\nb"},
+      {"CR LF kept", "a\r\nb", "a\r\nb"},
+      {"LF CR is two breaks", "a\n\rb", "a\r\n\r\nb"},
+      {"unassigned pair", "\xA3\xFE", "?"},
+      {"defined text unchanged", B5("ㄅㄚ=八巴"), B5("ㄅㄚ=八巴")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CanonicalText(c.bytes), c.canonical);
+  }
+}

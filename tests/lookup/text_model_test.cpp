@@ -1,1 +1,164 @@
-// being written
+// The text model: table lines, view lines from a layout, and the search rule.
+#include "lookup/memory_view.h"
+#include "lookup/text_model.h"
+#include "support/big5_literals.h"
+
+#include <gtest/gtest.h>
+
+using lookup::FixedWidthLayout;
+using lookup::Position;
+using lookup::stMatchCase;
+using lookup::stWholeWord;
+using lookup::TextModel;
+using testsupport::B5;
+
+namespace {
+
+struct FindCase {
+  const char* name;
+  std::string text;
+  std::string query;
+  lookup::SearchTypes options;
+  Position expected;
+};
+
+} // namespace
+
+TEST(TextModelFind, NeverMatchesInsideADoubleByteCharacter) {
+  const FindCase cases[] = {
+      {"a against the trail of 兀 (A4 61)", B5("兀a"), "a", stMatchCase, 2},
+      {"@ against the trail of 一 (A4 40)", B5("一"), "@", stMatchCase, -1},
+      {"backslash against the trail of 功 (A5 5C)", B5("功\\"), "\\", stMatchCase, 2},
+      {"backslash against the trail of 許 (B3 5C)", B5("許"), "\\", stMatchCase, -1},
+      // 中 is A4 A4: any A4 byte is a lead or a trail; only pairs from a boundary count.
+      {"character straddling two others", B5("中中"), "\xA4\xA4", stMatchCase, 0},
+      {"a trail-lead pair is not a character", B5("巴中"), B5("巴").substr(1) + "\xA4", stMatchCase,
+       -1},
+      {"lone lead query matches nothing", B5("中"), "\xA4", stMatchCase, -1},
+      {"ASCII after double-byte text", B5("中中中a"), "a", stMatchCase, 6},
+      {"case must match with stMatchCase", "Abc abc", "abc", stMatchCase, 4},
+      {"either case without it", "xABC", "abc", 0, 1},
+      {"caseless still skips trail bytes", B5("兀A"), "a", 0, 2},
+      {"whole word: inside a word", "cat concat cat", "cat", stWholeWord | stMatchCase, 0},
+      {"whole word: skips a suffix match", "concat cat", "cat", stWholeWord | stMatchCase, 7},
+      {"whole word: the trail of 兀 is no letter", B5("兀cat"), "cat", stWholeWord | stMatchCase, 2},
+      {"whole word: digit after", "cat1 cat", "cat", stWholeWord | stMatchCase, 5},
+      {"empty query", "abc", "", stMatchCase, -1},
+      {"CR LF is two positions", "a\r\nb", "b", stMatchCase, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextModel model;
+    model.Assign(c.text);
+    EXPECT_EQ(model.Find(c.query, 0, model.Length(), c.options), c.expected);
+  }
+}
+
+TEST(TextModelFind, SearchesOnlyTheGivenRange) {
+  TextModel model;
+  model.Assign("abcabc");
+  struct Case {
+    Position start, length, expected;
+  } cases[] = {
+      {0, 6, 0}, {1, 5, 3}, {1, 4, -1} /* match must fit */, {3, 1000, 3} /* stops at end */,
+      {4, 2, -1}, {6, 1, -1}, {-5, 100, 0}, {0, 0, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << "+" << c.length);
+    EXPECT_EQ(model.Find("abc", c.start, c.length, stMatchCase), c.expected);
+  }
+}
+
+// A long run of lead-range bytes makes the boundary check walk back; searching after a match
+// must still tell pairs apart (the check remembers boundaries it has seen).
+TEST(TextModelFind, RepeatedSearchesDownALongLineKeepCharacterBoundaries) {
+  std::string line;
+  for (int i = 0; i < 2000; ++i) line += B5("中");
+  TextModel model;
+  model.Assign(B5("八") + line);
+  Position from = 0;
+  int found = 0;
+  for (Position pos; (pos = model.Find("\xA4\xA4", from, model.Length(), stMatchCase)) != -1;) {
+    ASSERT_EQ(pos % 2, 0) << "match inside a character at " << pos;
+    from = pos + 2;
+    ++found;
+  }
+  EXPECT_EQ(found, 2000);
+  // Probing backwards after the forward scan must not trust the later boundary.
+  EXPECT_EQ(model.Find("\xA4\xA4", 3, model.Length(), stMatchCase), 4);
+}
+
+TEST(TextModelLines, CrLfIsOneBreakOfTwoPositions) {
+  TextModel model;
+  model.Assign("ab\r\nc\r\n");
+  ASSERT_EQ(model.TableLineCount(), 3);
+  EXPECT_EQ(model.TableLineStart(1), 4);
+  EXPECT_EQ(model.TableLineText(0), "ab");
+  EXPECT_EQ(model.TableLineText(1), "c");
+  EXPECT_EQ(model.TableLineText(2), "");
+  struct Case {
+    Position pos, line;
+  } cases[] = {{0, 0}, {2, 0}, {3, 0}, {4, 1}, {6, 1}, {7, 2}, {99, 2}, {-1, 0}};
+  for (const auto& c : cases) EXPECT_EQ(model.TableLineFromPosition(c.pos), c.line) << c.pos;
+}
+
+TEST(TextModelLines, ViewLinesFollowTheLayoutWithoutSplittingCharacters) {
+  FixedWidthLayout layout(5);
+  TextModel model;
+  model.SetLayout(&layout);
+  // "ㄅ=八巴叭" is 2+1+2+2+2 = 9 positions: wraps before 巴 (a pair must not straddle 5).
+  model.Assign(B5("ㄅ=八巴叭") + "\r\nxy");
+  EXPECT_EQ(model.ViewLineCount(), 3);
+  EXPECT_EQ(model.ViewLineStart(0), 0);
+  EXPECT_EQ(model.ViewLineStart(1), 5);
+  EXPECT_EQ(model.ViewLineStart(2), 11);
+  EXPECT_EQ(model.ViewLineStart(3), -1);
+  EXPECT_EQ(model.ViewLineText(1), B5("巴叭"));
+  EXPECT_EQ(model.ViewLineFromPosition(4), 0);
+  EXPECT_EQ(model.ViewLineFromPosition(5), 1); // a wrap point starts the lower line
+  EXPECT_EQ(model.ViewLineFromPosition(9), 1); // end of the table line, before its break
+  EXPECT_EQ(model.ViewLineFromPosition(11), 2);
+}
+
+// An edit replaces table lines in place; the result must be what a fresh model of the edited
+// text gives, view lines included.
+TEST(TextModelLines, ReplacingLinesEqualsAssigningTheEditedText) {
+  struct Case {
+    const char* name;
+    Position first, count;
+    std::string lines;
+  } cases[] = {
+      {"one line for one", 1, 1, "NEW"},
+      {"one line for three", 0, 1, "x\r\ny\r\nz"},
+      {"three lines for one", 1, 3, "joined"},
+      {"last line", 4, 1, "tail\r\n"},
+      {"to empty", 2, 1, ""},
+  };
+  const std::vector<std::string> original = {"alpha", "beta-beta-beta", "gamma", "delta", "eps"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> edited = original;
+    edited.erase(edited.begin() + c.first, edited.begin() + c.first + c.count);
+    edited.insert(edited.begin() + c.first, c.lines);
+    auto join = [](const std::vector<std::string>& lines) {
+      std::string text;
+      for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+      return text;
+    };
+    FixedWidthLayout layout(4);
+    TextModel edit, fresh;
+    edit.SetLayout(&layout);
+    fresh.SetLayout(&layout);
+    edit.Assign(join(original));
+    edit.ViewLineCount(); // lay everything out before the edit
+    edit.ReplaceLines(c.first, c.count, c.lines);
+    fresh.Assign(join(edited));
+    ASSERT_EQ(edit.Text(), fresh.Text());
+    ASSERT_EQ(edit.TableLineCount(), fresh.TableLineCount());
+    for (Position i = 0; i < fresh.TableLineCount(); ++i)
+      EXPECT_EQ(edit.TableLineStart(i), fresh.TableLineStart(i)) << i;
+    ASSERT_EQ(edit.ViewLineCount(), fresh.ViewLineCount());
+    for (Position v = 0; v < fresh.ViewLineCount(); ++v)
+      EXPECT_EQ(edit.ViewLineStart(v), fresh.ViewLineStart(v)) << v;
+  }
+}
