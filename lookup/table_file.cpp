@@ -5,6 +5,7 @@
 #include "lookup/big5.h"
 #include "lookup/rtf_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -93,14 +94,12 @@ std::string GetCurrentDir() {
 std::u16string NormalizeLineBreaks(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      out += u"\r\n";
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      out += c;
-    }
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t brk = std::min(text.find_first_of(u"\r\n", i), text.size());
+    out.append(text, i, brk - i);
+    if (brk == text.size()) break;
+    out += u"\r\n";
+    i = brk + (text.compare(brk, 2, u"\r\n") == 0 ? 2 : 1);
   }
   return out;
 }
