@@ -32,8 +32,8 @@ std::string CodePoint(char32_t c) {
 }
 
 void PrintSummary(const mktable::BuildSummary& s, std::size_t ideographs) {
-  std::cerr << "mktable: " << s.source_readings << " source readings; left out " << s.outside_mapping
-            << " of codes with no BMP character, " << s.not_in_cp950
+  std::cerr << "mktable: " << s.source_readings << " source readings; left out "
+            << s.outside_mapping << " of codes with no BMP character, " << s.not_in_cp950
             << " of characters not in code page 950, " << s.not_ideograph
             << " of code page 950 symbols\n";
   for (const auto& [duplicate, canonical] : s.borrowed)
