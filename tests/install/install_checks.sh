@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Checks what an install and the Debian package put on a machine, and that the installed
+# program, started as its menu entry starts it, finds the bundled table.
+#
+# Usage: install_checks.sh MODE BUILD_DIR WORK_DIR
+#   destdir   install with DESTDIR into WORK_DIR/root; check the files, the entry, the licences
+#   validate  desktop-file-validate on the entry that `destdir` staged in WORK_DIR
+#   launch    install into a prefix holding a blank; start the program from its entry, in the
+#             entry's Path and in a folder without the table
+#   deb       cpack -G DEB into WORK_DIR; check dpkg-deb --contents, the control fields, the entry
+# Environment (set by CTest): ZL_PREFIX (the configured prefix), ZL_EXPECTED (the file list,
+# relative to a prefix), ZL_TABLE (the source table), ZL_PROBE_DIR (the launch probe's plugin
+# folder), ZL_BINDIR and ZL_DATADIR (the install folders relative to a prefix).
+set -euo pipefail
+
+entry_name=applications/zhuyin-lookup.desktop
+mode=$1 build=$2 work=$3
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The value of a key of the entry's [Desktop Entry] group, string escapes resolved.
+entry_key() {
+  local value
+  value=$(awk -v key="$2=" '/^\[/ { group = $0 }
+    group == "[Desktop Entry]" && index($0, key) == 1 {
+      print substr($0, length(key) + 1)
+      exit
+    }' "$1")
+  value=${value//\\\\/$'\x01'}
+  value=${value//\\s/ }
+  printf '%s' "${value//$'\x01'/\\}"
+}
+
+# The program an Exec value names: its first argument, unquoted the way a launcher does.
+exec_program() {
+  local value=${1//%%/%} program="" i c
+  if [[ $value != \"* ]]; then
+    printf '%s' "${value%% *}"
+    return
+  fi
+  for ((i = 1; i < ${#value}; i++)); do
+    c=${value:i:1}
+    if [[ $c == '\' ]]; then
+      i=$((i + 1))
+      c=${value:i:1}
+    elif [[ $c == '"' ]]; then
+      break
+    fi
+    program+=$c
+  done
+  printf '%s' "$program"
+}
+
+# desktop-file-validate on an entry: errors and warnings fail; hints (such as two main
+# categories) are advice.
+validate_entry() {
+  local out
+  out=$(desktop-file-validate "$1" 2>&1) || fail "desktop-file-validate finds errors in $1"
+  [[ -z $out ]] || echo "$out"
+  if grep -qE ': (error|warning):' <<<"$out"; then fail "desktop-file-validate: $1"; fi
+}
+
+# Installed files under a root, as absolute paths from it, sorted.
+installed_files() {
+  (cd "$1" && find . -type f -o -type l) | sed 's|^\.||' | LC_ALL=C sort
+}
+
+# The file list of ZL_EXPECTED under a prefix, sorted.
+expected_files() {
+  grep -v '^#' "$ZL_EXPECTED" | grep . | sed "s|^|$1/|" | LC_ALL=C sort
+}
+
+compare_lists() {  # what, wanted, got
+  if ! diff -u --label expected --label installed "$2" "$3"; then
+    fail "$1: the files differ from $ZL_EXPECTED"
+  fi
+}
+
+# Checks the entry and the files it refers to, installed under PREFIX and found under ROOT.
+check_entry() {  # root prefix
+  local root=$1 prefix=$2 entry=$1$2/$ZL_DATADIR/$entry_name
+  local path exec icon
+  path=$(entry_key "$entry" Path)
+  exec=$(exec_program "$(entry_key "$entry" Exec)")
+  icon=$(entry_key "$entry" Icon)
+  [[ $path == "$prefix/$ZL_DATADIR/zhuyin-lookup" ]] || fail "entry: Path is '$path'"
+  [[ $exec == "$prefix/$ZL_BINDIR/Project1" ]] || fail "entry: Exec names '$exec'"
+  [[ -x $root$exec && -f $root$exec ]] || fail "entry: Exec '$exec' is not an installed program"
+  cmp -s "$ZL_TABLE" "$root$path/phonetic.txt" || fail "entry: Path '$path' lacks the bundled table"
+  local icons
+  icons=$(find "$root$prefix/$ZL_DATADIR/icons/hicolor" -path "*/apps/$icon.png" | wc -l)
+  ((icons > 0)) || fail "entry: no hicolor image for Icon '$icon'"
+  local key
+  for key in Name Name[en] GenericName Categories Keywords; do
+    [[ -n $(entry_key "$entry" "$key") ]] || fail "entry: no $key"
+  done
+  [[ $(entry_key "$entry" Name) == 注音查詢 ]] || fail "entry: Name is not 注音查詢"
+}
+
+case $mode in
+destdir)
+  rm -rf "$work" && mkdir -p "$work"
+  DESTDIR=$work/root cmake --install "$build" >"$work/install.log"
+  compare_lists "DESTDIR install" <(expected_files "$ZL_PREFIX") <(installed_files "$work/root")
+  check_entry "$work/root" "$ZL_PREFIX"
+  # Every icon is a PNG of the size its folder names.
+  while read -r png; do
+    size=$(basename "$(dirname "$(dirname "$png")")")
+    file -b "$png" | grep -q "^PNG image data, ${size/x/ x }," ||
+      fail "icon $png is $(file -b "$png")"
+  done < <(find "$work/root$ZL_PREFIX/$ZL_DATADIR/icons" -name '*.png')
+  copyright=$work/root$ZL_PREFIX/$ZL_DATADIR/doc/zhuyin-lookup/copyright
+  for text in "License: MIT" "Permission is hereby granted" "Files: data/phonetic.txt" \
+    "Open Government Data License, version 1.0" "CNS 11643"; do
+    grep -qF "$text" "$copyright" || fail "copyright lacks '$text'"
+  done
+  notice=$work/root$ZL_PREFIX/$ZL_DATADIR/zhuyin-lookup/README.md
+  grep -qF "Open Government Data License" "$notice" || fail "the table's notice lacks its licence"
+  ;;
+
+validate)
+  validate_entry "$work/root$ZL_PREFIX/$ZL_DATADIR/$entry_name"
+  ;;
+
+launch)
+  rm -rf "$work" && mkdir -p "$work/elsewhere"
+  prefix="$work/prefix with blank"
+  cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+  entry=$prefix/$ZL_DATADIR/$entry_name
+  check_entry "" "$prefix"
+  validate_entry "$entry"
+  path=$(entry_key "$entry" Path)
+  program=$(exec_program "$(entry_key "$entry" Exec)")
+  lines=$(tr -cd '\n' <"$ZL_TABLE" | wc -c)
+  # Started in the entry's Path, the view holds the table: one block per line, and the empty
+  # one behind its last line break. Started elsewhere, the load error names that folder.
+  cases=(
+    "$path|loaded $((lines + 1)) lines"
+    "$work/elsewhere|error box: Cannot open file \"$work/elsewhere/phonetic.txt\"."
+  )
+  for c in "${cases[@]}"; do
+    dir=${c%%|*} want=${c#*|}
+    got=$(cd "$dir" && QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=$ZL_PROBE_DIR \
+      QT_QPA_GENERIC_PLUGINS=zl-launch-probe timeout 60 "$program" 2>"$work/stderr" |
+      sed -n 's/^zl-launch-probe: //p') || true
+    echo "started in $dir: ${got:-no report}"
+    [[ $got == "$want"* ]] || { fail "started in $dir: want '$want'"; cat "$work/stderr" >&2; }
+  done
+  ;;
+
+deb)
+  rm -rf "$work" && mkdir -p "$work"
+  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" ||
+    { cat "$work/cpack.log" >&2; exit 1; }
+  debs=("$work"/*.deb)
+  ((${#debs[@]} == 1)) || { fail "cpack made ${#debs[@]} packages"; exit 1; }
+  deb=${debs[0]}
+  echo "package: $deb"
+  # dpkg-deb lists "./usr/bin/Project1"; folders end in "/".
+  compare_lists "dpkg-deb --contents" <(expected_files /usr) \
+    <(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\.||' | LC_ALL=C sort)
+  package=$(dpkg-deb -f "$deb" Package)
+  [[ $package == zhuyin-lookup ]] || fail "the package is named '$package'"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "Depends: $depends"
+  # Stated by hand: the fonts; found by dpkg-shlibdeps: Qt 6 Widgets and ICU.
+  for dep in fonts-dejavu-core fonts-comic-neue fonts-arphic-uming libqt6widgets6 libicu; do
+    grep -qE "(^|, )$dep" <<<"$depends" || fail "Depends lacks $dep"
+  done
+  dpkg-deb -x "$deb" "$work/root"
+  check_entry "$work/root" /usr
+  validate_entry "$work/root/usr/$ZL_DATADIR/$entry_name"
+  ;;
+
+*)
+  echo "unknown mode $mode" >&2
+  exit 2
+  ;;
+esac
+
+((failures == 0))
