@@ -1,0 +1,158 @@
+// Label, button, edit, list and panel over their Qt widgets.
+#include "framework/qt/controls.h"
+
+#include "framework/qt/application.h"
+#include "framework/qt/fonts.h"
+#include "lookup/big5.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <qdrawutil.h>
+
+namespace framework {
+
+void ApplyCommon(QWidget& control, const ControlDescription& d, double pixelsPerInch) {
+  control.setObjectName(QString::fromStdString(d.name));
+  control.setGeometry(d.left, d.top, d.width, d.height);
+  if (d.font) control.setFont(DesignFont(*d.font, pixelsPerInch));
+  if (!d.tabStop) control.setFocusPolicy(static_cast<Qt::FocusPolicy>(control.focusPolicy() & ~Qt::TabFocus));
+  if (!d.accessibleName.empty())
+    control.setAccessibleName(QString::fromStdU16String(d.accessibleName));
+}
+
+// --- TLabel ---
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TLabel::Apply(const ControlDescription& d) { setText(QString::fromStdU16String(d.caption)); }
+
+// --- TButton ---
+
+TButton::TButton(QWidget* parent) : QPushButton(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (OnClick) Guarded([this] { OnClick(this); });
+  });
+}
+
+void TButton::Apply(const ControlDescription& d) { setText(QString::fromStdU16String(d.caption)); }
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    click();
+    event->accept();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+// --- TEdit ---
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+void TEdit::Apply(const ControlDescription& d) {
+  SetText(d.caption);
+  AutoSelect = d.autoSelect;
+}
+
+std::u16string TEdit::Text() const { return text().toStdU16String(); }
+
+void TEdit::SetText(const std::u16string& text) { setText(QString::fromStdU16String(text)); }
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (AutoSelect && event->reason() != Qt::MouseFocusReason &&
+      event->reason() != Qt::PopupFocusReason)
+    selectAll();
+}
+
+// --- TListBox ---
+
+namespace {
+// Rows of a fixed height, as the list's ItemHeight says.
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+  FixedRowDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+  }
+
+private:
+  int height_;
+};
+} // namespace
+
+void TListBoxItems::Clear() { list_.clear(); }
+
+void TListBoxItems::Add(const std::string& big5Line) {
+  list_.addItem(QString::fromStdU16String(lookup::big5::Decode(big5Line)));
+}
+
+int TListBoxItems::Count() const { return list_.count(); }
+
+QString TListBoxItems::Strings(int index) const {
+  const QListWidgetItem* item = list_.item(index);
+  return item ? item->text() : QString();
+}
+
+TListBox::TListBox(QWidget* parent) : QListWidget(parent), Items(new TListBoxItems(*this)) {
+  setFocusPolicy(Qt::StrongFocus);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
+  setWordWrap(false);
+  setTextElideMode(Qt::ElideNone);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setItemDelegate(new FixedRowDelegate(itemHeight_, this));
+}
+
+TListBox::~TListBox() { delete Items; }
+
+void TListBox::Apply(const ControlDescription& d) {
+  setSortingEnabled(d.sorted);
+  itemHeight_ = d.itemHeight;
+  delete itemDelegate();
+  setItemDelegate(new FixedRowDelegate(itemHeight_, this));
+}
+
+// --- TPanel ---
+
+TPanel::TPanel(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+}
+
+void TPanel::Apply(const ControlDescription& d) {
+  caption_ = QString::fromStdU16String(d.caption);
+  bevelInner_ = d.bevelInner;
+  bevelOuter_ = d.bevelOuter;
+  bevelWidth_ = d.bevelWidth;
+  alignment_ = d.alignment == taLeftJustify    ? Qt::AlignLeft
+               : d.alignment == taRightJustify ? Qt::AlignRight
+                                               : Qt::AlignHCenter;
+  update();
+}
+
+void TPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QRect r = rect();
+  // Outer bevel first, the inner one inside it.
+  for (TBevelCut cut : {bevelOuter_, bevelInner_}) {
+    if (cut == bvNone) continue;
+    qDrawShadePanel(&painter, r, palette(), cut == bvLowered, bevelWidth_);
+    r.adjust(bevelWidth_, bevelWidth_, -bevelWidth_, -bevelWidth_);
+  }
+  painter.setPen(palette().color(QPalette::ButtonText));
+  painter.drawText(r, static_cast<int>(alignment_ | Qt::AlignVCenter) | Qt::TextSingleLine,
+                   caption_);
+}
+
+} // namespace framework

@@ -1,0 +1,341 @@
+// The table view over QPlainTextEdit: the Big5 mirror of the widget's text, the position map
+// between the two, and the view lines taken from the widget's own layout.
+#include "framework/qt/rich_edit.h"
+
+#include "lookup/big5.h"
+#include "lookup/table_file.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace framework {
+
+using lookup::Position;
+
+namespace {
+constexpr qsizetype kNoU16Goal = std::numeric_limits<qsizetype>::max();
+constexpr Position kNoBig5Goal = std::numeric_limits<Position>::max();
+
+// UTF-16 units of the code point at text[i]; an unpaired surrogate is a code point of its own.
+qsizetype CodePointLength(const QString& text, qsizetype i) {
+  return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+} // namespace
+
+// The widget's line breaks, for the model.
+class TRichEdit::WidgetLayout : public lookup::LineLayout {
+public:
+  explicit WidgetLayout(TRichEdit& edit) : edit_(edit) {}
+  std::vector<Position> WrapPoints(Position line, std::string_view text) override {
+    return edit_.WrapPoints(line, text);
+  }
+
+private:
+  TRichEdit& edit_;
+};
+
+void TRichEditLines::LoadFromFile(const std::string& path) { edit_.LoadFromFile(path); }
+
+std::string TRichEditLines::Names(Position viewLine) { return edit_.LineName(viewLine); }
+
+TRichEdit::TRichEdit(QWidget* parent)
+    : QPlainTextEdit(parent), Lines(new TRichEditLines(*this)),
+      layout_(std::make_unique<WidgetLayout>(*this)) {
+  model_.SetLayout(layout_.get());
+  setFocusPolicy(Qt::StrongFocus);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  document()->setDocumentMargin(2);
+  connect(document(), &QTextDocument::contentsChange, this, &TRichEdit::OnContentsChange);
+}
+
+TRichEdit::~TRichEdit() {
+  // The document outlives nothing of ours, but its last signals must not reach a half-gone view.
+  disconnect(document(), nullptr, this, nullptr);
+  delete Lines;
+}
+
+void TRichEdit::Apply(const ControlDescription& d) {
+  setReadOnly(d.readOnly);
+  WantReturns = d.wantReturns;
+  SetWantTabs(d.wantTabs);
+  SetWordWrap(d.wordWrap);
+  SetScrollBars(d.scrollBars);
+  SetHideSelection(d.hideSelection);
+  const std::u16string text = lookup::NormalizeLineBreaks(d.caption);
+  Replace(QString::fromStdU16String(text), lookup::big5::Encode(text));
+}
+
+// --- settings ---
+
+void TRichEdit::SetWordWrap(bool on) {
+  setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  layoutStale_ = true;
+}
+
+void TRichEdit::SetWantTabs(bool on) { setTabChangesFocus(!on); }
+
+void TRichEdit::SetScrollBars(TScrollStyle bars) {
+  const bool horizontal = bars == ssHorizontal || bars == ssBoth;
+  const bool vertical = bars == ssVertical || bars == ssBoth;
+  setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TRichEdit::SetHideSelection(bool on) {
+  if (on == hideSelection_) return;
+  hideSelection_ = on;
+  if (!on) {
+    setPalette(shownSelection_);
+    return;
+  }
+  // The text control paints the selection in the Inactive colours while it lacks the focus;
+  // there they are the plain text colours.
+  shownSelection_ = palette();
+  QPalette hidden = shownSelection_;
+  hidden.setBrush(QPalette::Inactive, QPalette::Highlight, hidden.brush(QPalette::Inactive, QPalette::Base));
+  hidden.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                  hidden.brush(QPalette::Inactive, QPalette::Text));
+  setPalette(hidden);
+}
+
+// --- text ---
+
+void TRichEdit::Replace(const QString& text, std::string big5) {
+  replacing_ = true;
+  setPlainText(text);
+  replacing_ = false;
+  model_.Assign(std::move(big5));
+  ForgetMapping();
+  dirty_ = false;
+  if (document()->blockCount() != model_.TableLineCount()) {
+    // The widget split the text otherwise than the model: take the widget's word for it.
+    dirty_ = true;
+    dirtyFirst_ = dirtyTail_ = 0;
+  }
+}
+
+void TRichEdit::SetText(std::string_view big5) {
+  const std::u16string text = lookup::NormalizeLineBreaks(lookup::big5::Decode(big5));
+  Replace(QString::fromStdU16String(text), lookup::big5::Encode(text));
+}
+
+void TRichEdit::LoadFromFile(const std::string& path) {
+  lookup::TableText table = lookup::LoadTableFile(path);
+  Replace(QString::fromStdU16String(table.text), std::move(table.big5));
+}
+
+void TRichEdit::OnContentsChange(int position, int, int charsAdded) {
+  if (replacing_) return;
+  ForgetMapping();
+  // Blocks before the one holding `position` are untouched, and so are those after the one
+  // holding the end of what was added; both stay untouched whatever else changes, so a
+  // series of edits needs only the widest such range.
+  const QTextDocument* doc = document();
+  const int last = doc->characterCount() - 1;
+  const int first = doc->findBlock(std::clamp(position, 0, last)).blockNumber();
+  const int end = doc->findBlock(std::clamp(position + charsAdded, 0, last)).blockNumber();
+  const int tail = doc->blockCount() - 1 - end;
+  if (!dirty_) {
+    dirty_ = true;
+    dirtyFirst_ = first;
+    dirtyTail_ = tail;
+  } else {
+    dirtyFirst_ = std::min(dirtyFirst_, first);
+    dirtyTail_ = std::min(dirtyTail_, tail);
+  }
+}
+
+void TRichEdit::Sync() {
+  dirty_ = false;
+  const QTextDocument* doc = document();
+  const int blocks = doc->blockCount();
+  const Position lines = model_.TableLineCount();
+  int first = dirtyFirst_;
+  int tail = dirtyTail_;
+  if (first < 0 || tail < 0 || first + tail >= blocks || first + tail >= lines) first = tail = 0;
+
+  std::u16string text;
+  const int end = blocks - tail;
+  QTextBlock block = doc->findBlockByNumber(first);
+  for (int i = first; i < end && block.isValid(); ++i, block = block.next()) {
+    if (i > first) text += u"\r\n";
+    text += block.text().toStdU16String();
+  }
+  std::string big5 = lookup::big5::Encode(text);
+  if (first == 0 && tail == 0)
+    model_.Assign(std::move(big5));
+  else
+    model_.ReplaceLines(first, lines - tail - first, big5);
+}
+
+lookup::TextModel& TRichEdit::Model() {
+  DeliverPendingResize();
+  if (layoutStale_) {
+    layoutStale_ = false;
+    model_.InvalidateLayout();
+  }
+  if (dirty_) Sync();
+  return model_;
+}
+
+// --- layout ---
+
+void TRichEdit::DeliverPendingResize() {
+  // A widget that has never been shown has not had its resize event, so neither its viewport
+  // nor its document layout knows the real width yet. Deliver it now, as showing it would.
+  ensurePolished();
+  for (QWidget* w : {static_cast<QWidget*>(this), viewport()}) {
+    if (!w->testAttribute(Qt::WA_PendingResizeEvent)) continue;
+    w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent event(w->size(), QSize());
+    QCoreApplication::sendEvent(w, &event);
+  }
+}
+
+void TRichEdit::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  if (viewport()->width() != layoutWidth_) {
+    layoutWidth_ = viewport()->width();
+    layoutStale_ = true; // applied by the next lookup, never in the middle of one
+  }
+}
+
+void TRichEdit::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange) layoutStale_ = true;
+}
+
+std::vector<Position> TRichEdit::WrapPoints(Position line, std::string_view big5) {
+  std::vector<Position> points;
+  const QTextBlock block = document()->findBlockByNumber(static_cast<int>(line));
+  if (!block.isValid()) return points;
+  // The plain text layout lays a block out lazily; asking for its bounds makes it do so, at
+  // the width it was given for the viewport.
+  document()->documentLayout()->blockBoundingRect(block);
+  const QTextLayout* layout = block.layout();
+  if (!layout || layout->lineCount() < 2) return points;
+  const QString text = block.text();
+  MapPoint p;
+  for (int i = 1; i < layout->lineCount(); ++i) {
+    const qsizetype goal = layout->lineAt(i).textStart();
+    while (p.u16 < text.size() && p.big5 < static_cast<Position>(big5.size()) && p.u16 < goal) {
+      p.u16 += CodePointLength(text, p.u16);
+      p.big5 += static_cast<Position>(lookup::big5::CharLength(big5, static_cast<std::size_t>(p.big5)));
+    }
+    if (p.big5 > (points.empty() ? 0 : points.back()) && p.big5 < static_cast<Position>(big5.size()))
+      points.push_back(p.big5);
+  }
+  return points;
+}
+
+// --- positions ---
+
+void TRichEdit::ForgetMapping() {
+  cachedBlock_ = -1;
+  cachedText_.clear();
+  mapBlock_ = -1;
+}
+
+const QString& TRichEdit::BlockText(int block) {
+  if (block != cachedBlock_) {
+    cachedText_ = document()->findBlockByNumber(block).text();
+    cachedBlock_ = block;
+  }
+  return cachedText_;
+}
+
+TRichEdit::MapPoint TRichEdit::WalkTo(int block, std::string_view line, qsizetype u16Goal,
+                                      Position big5Goal) {
+  const QString& text = BlockText(block);
+  // Scans move forward, so the last point reached keeps a walk down a long line linear.
+  MapPoint p;
+  if (mapBlock_ == block && mapPoint_.u16 <= u16Goal && mapPoint_.big5 <= big5Goal) p = mapPoint_;
+  const auto size = static_cast<Position>(line.size());
+  while (p.u16 < text.size() && p.big5 < size) {
+    const qsizetype u16 = p.u16 + CodePointLength(text, p.u16);
+    const Position big5 =
+        p.big5 + static_cast<Position>(lookup::big5::CharLength(line, static_cast<std::size_t>(p.big5)));
+    if (u16 > u16Goal || big5 > big5Goal) break;
+    p = {u16, big5};
+  }
+  mapBlock_ = block;
+  mapPoint_ = p;
+  return p;
+}
+
+int TRichEdit::DocumentPosition(Position pos) {
+  lookup::TextModel& model = Model();
+  pos = std::clamp<Position>(pos, 0, model.Length());
+  const Position line = model.TableLineFromPosition(pos);
+  const Position offset = std::min(pos, model.TableLineEnd(line)) - model.TableLineStart(line);
+  const int block = static_cast<int>(line);
+  const MapPoint p = WalkTo(block, model.TableLineText(line), kNoU16Goal, offset);
+  return document()->findBlockByNumber(block).position() + static_cast<int>(p.u16);
+}
+
+Position TRichEdit::Big5Position(int documentPosition) {
+  lookup::TextModel& model = Model();
+  const QTextDocument* doc = document();
+  const QTextBlock block =
+      doc->findBlock(std::clamp(documentPosition, 0, doc->characterCount() - 1));
+  const int number = block.blockNumber();
+  const MapPoint p = WalkTo(number, model.TableLineText(number),
+                            documentPosition - block.position(), kNoBig5Goal);
+  return model.TableLineStart(number) + p.big5;
+}
+
+Position TRichEdit::SelStart() { return Big5Position(textCursor().selectionStart()); }
+
+Position TRichEdit::SelLength() {
+  const QTextCursor cursor = textCursor();
+  return Big5Position(cursor.selectionEnd()) - Big5Position(cursor.selectionStart());
+}
+
+void TRichEdit::SetSelStart(Position pos) {
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(DocumentPosition(pos));
+  // Setting the cursor scrolls it into view; this operation must not scroll.
+  const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
+  setTextCursor(cursor);
+  horizontalScrollBar()->setValue(h);
+  verticalScrollBar()->setValue(v);
+}
+
+void TRichEdit::SetSelLength(Position length) {
+  const Position start = SelStart();
+  const Position end = std::clamp<Position>(start + length, 0, Model().Length());
+  QTextCursor cursor = textCursor();
+  cursor.setPosition(DocumentPosition(start));
+  cursor.setPosition(DocumentPosition(end), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+// --- keys ---
+
+void TRichEdit::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && !WantReturns) {
+    event->ignore();
+    return;
+  }
+  if (enter && (event->modifiers() & Qt::ShiftModifier)) {
+    // Shift+Enter would put a line separator inside the block; the view knows one kind of line
+    // break only.
+    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                    event->text(), event->isAutoRepeat(), static_cast<ushort>(event->count()));
+    QPlainTextEdit::keyPressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+} // namespace framework

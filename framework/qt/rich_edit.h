@@ -1,0 +1,124 @@
+// The rich edit: the table view over a QPlainTextEdit, serving the lookup's view operations in
+// Big5 positions (CR LF breaks) while the widget holds Unicode text in blocks.
+//
+// Invariants, whenever Model() returns:
+//  - block i of the widget's document is table line i of the model, and the model's text is
+//    the document's text encoded to canonical Big5;
+//  - within a block, code point k of the block text is Big5 character k of the table line (one
+//    byte for ASCII and for "?", which stands for whatever code page 950 lacks; two for the rest);
+//  - the model's view lines are the lines of the widget's own text layout, at its real width and
+//    font.
+#pragma once
+
+#include "framework/qt/form_description.h"
+#include "lookup/table_view.h"
+
+#include <QPlainTextEdit>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace framework {
+
+class TRichEdit;
+
+// TRichEdit's lines.
+class TRichEditLines {
+public:
+  explicit TRichEditLines(TRichEdit& edit) : edit_(edit) {}
+  // Replaces the whole text with the table file's (see lookup::LoadTableFile); throws
+  // EFOpenError or EOutOfResources, leaving the text as it was.
+  void LoadFromFile(const std::string& path);
+  // The reading of view line `viewLine` (Lines.Names, with "=" as the separator).
+  std::string Names(lookup::Position viewLine);
+
+private:
+  TRichEdit& edit_;
+};
+
+class TRichEdit : public QPlainTextEdit, public lookup::ModelView {
+  Q_OBJECT
+
+public:
+  static constexpr ControlClass kClass = ControlClass::RichEdit;
+  explicit TRichEdit(QWidget* parent);
+  ~TRichEdit() override;
+  void Apply(const ControlDescription& d);
+
+  TRichEditLines* const Lines;
+
+  // --- lookup::TableView ---
+  void SetText(std::string_view big5) override;
+  lookup::Position SelStart() override;
+  lookup::Position SelLength() override;
+  void SetSelStart(lookup::Position pos) override;
+  void SetSelLength(lookup::Position length) override;
+
+  void LoadFromFile(const std::string& path);
+
+  // --- settings ---
+  bool WantReturns = true; // Enter breaks the line; else it goes to the window
+  void SetWordWrap(bool on);
+  void SetWantTabs(bool on);
+  void SetScrollBars(TScrollStyle bars);
+  // While the view lacks the focus its selection is not shown.
+  void SetHideSelection(bool on);
+
+  // Widget cursor positions and Big5 positions. A Big5 position inside a double-byte
+  // character, or inside a line break, stands for the character's (the break's) start.
+  int DocumentPosition(lookup::Position pos);
+  lookup::Position Big5Position(int documentPosition);
+
+protected:
+  lookup::TextModel& Model() override;
+
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  class WidgetLayout;
+  // A point in a block reached both in the block's text (UTF-16) and in its Big5 line.
+  struct MapPoint {
+    qsizetype u16 = 0;
+    lookup::Position big5 = 0;
+  };
+
+  // Gives the widget `text` and the model its canonical Big5 `big5`.
+  void Replace(const QString& text, std::string big5);
+  void OnContentsChange(int position, int charsRemoved, int charsAdded);
+  void Sync();
+  void DeliverPendingResize();
+  std::vector<lookup::Position> WrapPoints(lookup::Position line, std::string_view big5);
+
+  const QString& BlockText(int block);
+  // Walks block `block` from the cached point (or its start) to the last character boundary
+  // at or before both goals.
+  MapPoint WalkTo(int block, std::string_view big5Line, qsizetype u16Goal,
+                  lookup::Position big5Goal);
+  void ForgetMapping();
+
+  lookup::TextModel model_;
+  std::unique_ptr<WidgetLayout> layout_;
+
+  // Edits not yet applied to the model: document blocks [dirtyFirst_, count - dirtyTail_)
+  // replace the model's lines [dirtyFirst_, lines - dirtyTail_).
+  bool replacing_ = false;
+  bool dirty_ = false;
+  int dirtyFirst_ = 0;
+  int dirtyTail_ = 0;
+  bool layoutStale_ = false;
+  int layoutWidth_ = -1;
+
+  int cachedBlock_ = -1;
+  QString cachedText_;
+  int mapBlock_ = -1;
+  MapPoint mapPoint_;
+
+  bool hideSelection_ = false;
+  QPalette shownSelection_;
+};
+
+} // namespace framework
