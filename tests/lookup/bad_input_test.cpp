@@ -1,0 +1,197 @@
+// Hostile and extreme table files: what the load makes of them and what a lookup then reports,
+// and faults that fuzzing and benchmarking brought up.
+#include "framework/sysutils.h"
+#include "lookup/big5.h"
+#include "lookup/lookup_scan.h"
+#include "lookup/memory_view.h"
+#include "lookup/table_file.h"
+#include "support/big5_literals.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using lookup::LoadTableContent;
+using lookup::LoadTableFile;
+using lookup::MemoryList;
+using lookup::MemoryView;
+using lookup::Position;
+using testsupport::B5;
+using testsupport::ScratchDir;
+
+namespace {
+
+std::vector<std::string> Lookup(MemoryView& view, const char* queryUtf8) {
+  MemoryList list;
+  lookup::RunLookup(view, lookup::big5::FromUtf8(queryUtf8), list);
+  std::vector<std::string> lines;
+  for (const auto& line : list.items) lines.push_back(testsupport::U8(line));
+  return lines;
+}
+
+std::string OpenErrorOf(const std::string& path) {
+  try {
+    LoadTableFile(path);
+  } catch (const framework::EFOpenError& e) {
+    return e.Message();
+  }
+  return "loaded";
+}
+
+} // namespace
+
+// Reading a device or a FIFO would never end or would block; neither is ever read.
+TEST(BadInput, FilesThatNeverEndOrBlockAreRefused) {
+  ScratchDir dir;
+  const std::string zero = dir.path() + "/zero/phonetic.txt";
+  const std::string fifo = dir.path() + "/fifo/phonetic.txt";
+  ASSERT_EQ(mkdir((dir.path() + "/zero").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((dir.path() + "/fifo").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A writer holds the FIFO open with data waiting, so that a read would succeed, forever.
+  const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "a=1\r\n", 5), 5);
+
+  EXPECT_EQ(OpenErrorOf(zero), "Cannot open file \"" + zero + "\". Invalid argument");
+  EXPECT_EQ(OpenErrorOf(fifo), "Cannot open file \"" + fifo + "\". Invalid argument");
+  close(writer);
+}
+
+// RTF that the reader rejects, however deep or large it claims to be, costs one pass and loads
+// as plain text: the file's bytes as they are.
+TEST(BadInput, RtfTheReaderRejectsLoadsAsPlainText) {
+  struct Case {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"a million nested groups, all closed",
+       "{\\rtf1" + std::string(999999, '{') + "x" + std::string(1000000, '}')},
+      {"a million groups left open", "{\\rtf1" + std::string(1000000, '{') + "x"},
+      {"binary data of 2 GiB claimed", "{\\rtf1 a\\bin2147483647 xyz}"},
+      {"binary length past 32 bits", "{\\rtf1 a\\bin18446744073709551617 xyz}"},
+      {"Unicode value past 32 bits", "{\\rtf1 a\\u4294967393?}"},
+      {"control word of 40 letters", "{\\rtf1 a\\" + std::string(40, 'q') + " b}"},
+      {"hex escape cut short", "{\\rtf1 a\\'a"},
+      {"backslash at the end", "{\\rtf1 a\\"},
+      {"groups left open", "{\\rtf1 {a}{b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto table = LoadTableContent(c.content);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->big5, c.content);
+  }
+}
+
+// RTF the reader accepts; the view's positions count the Big5 of its text.
+TEST(BadInput, RtfEdgesLoadAsTheirText) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::u16string text;
+    std::string big5;
+  } cases[] = {
+      {"\\u-3091 is U+F3ED, one double-byte character", "{\\rtf1 \\u-3091?}", u"\uF3ED",
+       "\x89\xAF"},
+      {"no-break space: one position, as code page 950 lacks it", "{\\rtf1 a\\u160?c}",
+       u"a\u00A0c", "a?c"},
+      {"fallback count past 32 bits skips to the group's end", "{\\rtf1 a{\\uc99999999999 \\u19968 bc}d}",
+       u"a一d", "a" + B5("一") + "d"},
+      {"a closing brace too many ends the document", "{\\rtf1 a\\par b}}", u"a\r\nb",
+       "a\r\nb"},
+      {"text after the last brace is not read", "{\\rtf1 a}" + B5("ㄅ=八") + "\r\n", u"a", "a"},
+      {"a field naming another file shows its result only",
+       "{\\rtf1{\\field{\\*\\fldinst INCLUDETEXT \"/etc/passwd\"}{\\fldrslt x}}}", u"x", "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto table = LoadTableContent(c.content);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->text, c.text);
+    EXPECT_EQ(table->big5, c.big5);
+  }
+}
+
+// Each byte sequence code page 950 does not define is one position, "?"; the bytes after it
+// are read afresh, so the column of what follows counts it once.
+TEST(BadInput, UndefinedSequencesTakeOnePositionEach) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string big5;
+    Position columnOfZ;
+  } cases[] = {
+      {"lead byte at the end of the file", "=\xA4", "=?", -1},
+      {"lead byte before a byte that is no trail", "=\xA4\x7Fz", "=?\x7Fz", 4},
+      {"lead byte before a blank", "=\xA4 z", "=? z", 4},
+      {"lead byte before CR LF", "=\xA4\r\nz", "=?\r\nz", 1},
+      {"lead byte before a NUL", std::string("=\xA4\0z", 4), std::string("=?\0z", 4), 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto table = LoadTableContent(c.content);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->big5, c.big5);
+    MemoryView view;
+    view.SetText(c.content);
+    const auto lines = Lookup(view, "z");
+    if (c.columnOfZ < 0) {
+      EXPECT_TRUE(lines.empty());
+    } else {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find("第 " + std::to_string(c.columnOfZ) + " 行"), std::string::npos)
+          << lines[0];
+    }
+  }
+}
+
+TEST(BadInput, TableOf64MiBLoadsAndItsLastLineIsFound) {
+  const std::string line = B5("ㄅㄚ=八巴叭扒吧芭疤捌笆") + "\r\n"; // 25 bytes
+  const std::size_t lineCount = (64u << 20) / line.size();
+  std::string content;
+  content.reserve(lineCount * line.size() + 16);
+  for (std::size_t i = 0; i < lineCount; ++i) content += line;
+  content += B5("ㄌㄨㄥˊ=龍");
+  ScratchDir dir;
+  MemoryView view;
+  view.LoadFromFile(dir.Write("phonetic.txt", content));
+  EXPECT_EQ(view.GetTextLen(), static_cast<Position>(content.size()));
+  EXPECT_EQ(Lookup(view, "龍"), std::vector<std::string>{"第 " + std::to_string(lineCount + 1) +
+                                                          " 列 : 第 10 行，注音為： ㄌㄨㄥˊ"});
+}
+
+// One table line of 6 MiB, wrapped every 60 positions: the row is the view line, the reading
+// that of the table line, although its "=" is millions of bytes before the occurrence.
+TEST(BadInput, SingleLineOfSeveralMiB) {
+  const std::size_t count = 3u << 20; // characters of two bytes after "ㄅ="
+  std::string content = B5("ㄅ=");
+  for (std::size_t i = 0; i < count; ++i) content += B5("八");
+  content += B5("龍");
+  MemoryView view(60);
+  view.SetText(content);
+  // The first view line holds "ㄅ=" and 28 characters (59 positions); each further one 30.
+  const Position at = 3 + 2 * static_cast<Position>(count);
+  const Position row = 2 + (at - 59) / 60;
+  const Position column = (at - 59) % 60 + 1;
+  EXPECT_EQ(Lookup(view, "龍"), std::vector<std::string>{"第 " + std::to_string(row) + " 列 : 第 " +
+                                                          std::to_string(column) +
+                                                          " 行，注音為： ㄅ"});
+}
+
+// The file is read in pieces of 64 KiB; a character or a CR LF across the edge of two pieces
+// loads as it would from one piece.
+TEST(BadInput, ReadingInPiecesSplitsNoCharacterAndNoLineBreak) {
+  const std::string tail = B5("一") + "\r\n" + B5("二") + "\n\r" + B5("三");
+  const std::string expected = B5("一") + "\r\n" + B5("二") + "\r\n\r\n" + B5("三");
+  ScratchDir dir;
+  constexpr std::size_t kPiece = 1u << 16;
+  for (std::size_t start = kPiece - tail.size(); start <= kPiece; ++start) {
+    SCOPED_TRACE(start);
+    const std::string filler(start, '=');
+    EXPECT_EQ(LoadTableFile(dir.Write("phonetic.txt", filler + tail)).big5, filler + expected);
+  }
+}
