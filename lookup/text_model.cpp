@@ -24,6 +24,23 @@ bool IsWholeCharacters(std::string_view query) noexcept {
   return i == query.size();
 }
 
+// std::upper_bound over the sorted `v`, searching forward from v[hint] with doubling steps when
+// v[hint] <= value: a lookup asks about positions in text order, so each answer costs about
+// log(distance from the previous one) probes instead of log(v.size()). Any hint is correct.
+std::size_t UpperBoundFrom(const std::vector<Position>& v, std::size_t hint, Position value) {
+  if (hint >= v.size() || v[hint] > value)
+    return static_cast<std::size_t>(std::upper_bound(v.begin(), v.end(), value) - v.begin());
+  std::size_t below = hint, probe = hint + 1, step = 1; // v[below] <= value
+  while (probe < v.size() && v[probe] <= value) {
+    below = probe;
+    step *= 2;
+    probe = below + step;
+  }
+  const auto end = v.begin() + static_cast<std::ptrdiff_t>(std::min(probe, v.size()));
+  return static_cast<std::size_t>(
+      std::upper_bound(v.begin() + static_cast<std::ptrdiff_t>(below) + 1, end, value) - v.begin());
+}
+
 } // namespace
 
 TextModel::TextModel() { RebuildLineStarts(); }
@@ -77,8 +94,9 @@ void TextModel::ReplaceLines(Position first, Position count, std::string_view li
 }
 
 Position TextModel::TableLineFromPosition(Position pos) const noexcept {
-  auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), pos);
-  return it == lineStarts_.begin() ? 0 : (it - lineStarts_.begin()) - 1;
+  const std::size_t after = UpperBoundFrom(lineStarts_, lineHint_, pos);
+  lineHint_ = after == 0 ? 0 : after - 1;
+  return static_cast<Position>(lineHint_);
 }
 
 Position TextModel::TableLineStart(Position line) const noexcept {
@@ -143,8 +161,8 @@ Position TextModel::ViewLineStart(Position viewLine) {
   // Lay out table lines until one holds view line `viewLine`, or the text ends.
   while (viewBefore_.back() <= viewLine && laidOut_ < TableLineCount()) LayOutThrough(laidOut_);
   if (viewBefore_.back() <= viewLine) return -1;
-  const auto line = std::upper_bound(viewBefore_.begin(), viewBefore_.end(), viewLine) -
-                    viewBefore_.begin() - 1;
+  viewLineHint_ = UpperBoundFrom(viewBefore_, viewLineHint_, viewLine) - 1;
+  const auto line = static_cast<Position>(viewLineHint_);
   const Position sub = viewLine - viewBefore_[static_cast<std::size_t>(line)];
   const Position start = TableLineStart(line);
   return sub == 0 ? start : start + wraps_[static_cast<std::size_t>(wrapBegin_[line] + sub - 1)];

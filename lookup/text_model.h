@@ -110,6 +110,9 @@ private:
 
   // A known character boundary, so that boundary checks walk back no further than it.
   mutable Position boundaryHint_ = 0;
+  // The last answers of the line searches, where the next search starts (any value is safe).
+  mutable std::size_t lineHint_ = 0;
+  std::size_t viewLineHint_ = 0;
 };
 
 } // namespace lookup

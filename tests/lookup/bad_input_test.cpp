@@ -5,11 +5,14 @@
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
 #include "lookup/table_file.h"
+#include "lookup/text_model.h"
 #include "support/big5_literals.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,4 +197,64 @@ TEST(BadInput, ReadingInPiecesSplitsNoCharacterAndNoLineBreak) {
     const std::string filler(start, '=');
     EXPECT_EQ(LoadTableFile(dir.Write("phonetic.txt", filler + tail)).big5, filler + expected);
   }
+}
+
+// Line queries start from the previous answer; the answers must not depend on the order in
+// which they are asked, nor on an edit that made the text shorter than the last answer.
+TEST(LineQueries, AnswerTheSameInAnyOrder) {
+  // ASCII lines of 0 to 22 bytes wrapped every 7 positions: line i has i % 23 bytes.
+  constexpr Position kWidth = 7;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += std::string(static_cast<std::size_t>(i % 23), 'a') + "\r\n";
+
+  // The expected answers, from the wrap rule alone: for each position, its table and view line.
+  struct Expected {
+    std::vector<Position> tableLine, viewLine, viewLineStarts;
+  };
+  const auto expect = [&](const std::string& t) {
+    Expected e;
+    Position table = 0, view = 0, lineStart = 0;
+    e.viewLineStarts.push_back(0);
+    for (Position pos = 0; pos <= static_cast<Position>(t.size()); ++pos) {
+      const Position inLine = pos - lineStart;
+      const bool lineEnd = pos == static_cast<Position>(t.size()) || t[pos] == '\r' || t[pos] == '\n';
+      if (inLine > 0 && inLine % kWidth == 0 && !lineEnd) e.viewLineStarts.push_back(pos), ++view;
+      e.tableLine.push_back(table);
+      e.viewLine.push_back(view);
+      if (pos < static_cast<Position>(t.size()) && t[pos] == '\n') {
+        ++table, ++view;
+        lineStart = pos + 1;
+        e.viewLineStarts.push_back(pos + 1);
+      }
+    }
+    return e;
+  };
+
+  lookup::FixedWidthLayout layout(kWidth);
+  lookup::TextModel model;
+  model.SetLayout(&layout);
+  model.Assign(text);
+  std::mt19937 random(5);
+  const auto check = [&](const char* order, std::vector<Position> positions) {
+    SCOPED_TRACE(order);
+    const Expected e = expect(model.Text());
+    for (Position pos : positions) {
+      ASSERT_EQ(model.TableLineFromPosition(pos), e.tableLine[pos]) << pos;
+      ASSERT_EQ(model.ViewLineFromPosition(pos), e.viewLine[pos]) << pos;
+      ASSERT_EQ(model.ViewLineStart(e.viewLine[pos]), e.viewLineStarts[e.viewLine[pos]]) << pos;
+    }
+  };
+  std::vector<Position> all(text.size() + 1);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<Position>(i);
+  check("forward", all);
+  check("backward", {all.rbegin(), all.rend()});
+  std::shuffle(all.begin(), all.end(), random);
+  check("random", all);
+
+  // The last answers stand near the end; now the text keeps only its first 20 lines.
+  model.ReplaceLines(20, model.TableLineCount() - 20, "");
+  std::vector<Position> shorter(static_cast<std::size_t>(model.Length()) + 1);
+  for (std::size_t i = 0; i < shorter.size(); ++i) shorter[i] = static_cast<Position>(i);
+  std::shuffle(shorter.begin(), shorter.end(), random);
+  check("after an edit", shorter);
 }
