@@ -66,7 +66,10 @@ bool EncodeWith(std::u16string_view text, UConverterFromUCallback callback, std:
   const UChar* src = reinterpret_cast<const UChar*>(text.data());
   char* dst = out.data();
   ucnv_fromUnicode(&cnv, &dst, dst + out.size(), &src, src + text.size(), nullptr, true, &status);
-  if (status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND) return false;
+  // A lone lead surrogate at the very end comes back as truncated: a character missing too.
+  if (status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND ||
+      status == U_TRUNCATED_CHAR_FOUND)
+    return false;
   if (U_FAILURE(status)) throw std::runtime_error(std::string("Big5 encode: ") + u_errorName(status));
   out.resize(dst - out.data());
   return true;

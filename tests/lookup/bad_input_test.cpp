@@ -258,3 +258,19 @@ TEST(LineQueries, AnswerTheSameInAnyOrder) {
   std::shuffle(shorter.begin(), shorter.end(), random);
   check("after an edit", shorter);
 }
+
+// Found by fuzzing: a query field ending in a lone lead surrogate (a paste can leave one) made
+// the encoder report a truncated character, which escaped the lookup as an error.
+TEST(BadInput, QueryEndingInALoneSurrogateFindsNothing) {
+  MemoryView view;
+  view.SetText(B5("ㄅㄚ=八\r\n"));
+  view.SetSelStart(3);
+  const std::u16string queries[] = {u"八\xD800", u"\xD800", u"\xDC00八"};
+  for (const auto& query : queries) {
+    MemoryList list;
+    list.Add("left from before");
+    EXPECT_NO_THROW(lookup::RunLookup(view, query, list));
+    EXPECT_TRUE(list.items.empty());
+    EXPECT_EQ(view.SelStart(), 0);
+  }
+}
