@@ -9,7 +9,7 @@ packages=(
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   fonts-dejavu-core fonts-comic-neue fonts-arphic-uming
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils dpkg-dev file libglib2.0-bin
   "$@"
 )
 

@@ -5,9 +5,10 @@
 # Usage: install_checks.sh MODE BUILD_DIR WORK_DIR
 #   destdir   install with DESTDIR into WORK_DIR/root; check the files, the entry, the licences
 #   validate  desktop-file-validate on the entry that `destdir` staged in WORK_DIR
-#   launch    install into a prefix holding a blank; start the program from its entry, in the
-#             entry's Path and in a folder without the table
-#   deb       cpack -G DEB into WORK_DIR; check dpkg-deb --contents, the control fields, the entry
+#   launch    install into a prefix holding a blank; start the program from its entry with a
+#             desktop launcher, and in a folder without the table
+#   deb       cpack -G DEB into WORK_DIR; check dpkg-deb --contents, the control fields, the
+#             entry, and start the packaged program in the packaged table's folder
 # Environment (set by CTest): ZL_PREFIX (the configured prefix), ZL_EXPECTED (the file list,
 # relative to a prefix), ZL_TABLE (the source table), ZL_PROBE_DIR (the launch probe's plugin
 # folder), ZL_BINDIR and ZL_DATADIR (the install folders relative to a prefix).
@@ -101,6 +102,53 @@ check_entry() {  # root prefix
   [[ $(entry_key "$entry" Name) == 注音查詢 ]] || fail "entry: Name is not 注音查詢"
 }
 
+# Starting the program offscreen with the launch probe, which prints one line
+# "zl-launch-probe: <verdict>" from inside it; the runtime folder Qt wants stays in WORK_DIR.
+probe_env() {
+  mkdir -p -m 700 "$work/runtime"
+  env QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$ZL_PROBE_DIR" \
+    QT_QPA_GENERIC_PLUGINS=zl-launch-probe XDG_RUNTIME_DIR="$work/runtime" "$@"
+}
+
+# The probe's verdict when the view holds the table: a block per line, and the empty one
+# behind its last line break.
+table_loaded() {
+  echo "loaded $(($(tr -cd '\n' <"$ZL_TABLE" | wc -c) + 1)) lines"
+}
+
+# Starts PROGRAM in DIR and prints the probe's verdict.
+start_in() {  # dir program
+  (cd "$1" && probe_env timeout 60 "$2" 2>"$work/stderr") | sed -n 's/^zl-launch-probe: //p' || true
+}
+
+# Starts the program the way a menu does, through GLib's launcher, which reads Exec and Path
+# from the entry itself; prints the probe's verdict. The launcher returns at once, so the
+# program's output is awaited in a file; a program the probe did not end is ended by its id,
+# found through a marker in its environment.
+launch_entry() {  # entry
+  local out=$work/launch.out marker="zl-launch-$$-$RANDOM" pid i
+  probe_env ZL_LAUNCH_MARKER="$marker" gio launch "$1" >"$out" 2>"$work/stderr" ||
+    { cat "$work/stderr" >&2; return; }
+  for ((i = 0; i < 300; i++)); do
+    grep -q '^zl-launch-probe: ' "$out" && break
+    sleep 0.2
+  done
+  for pid in /proc/[0-9]*; do
+    if grep -qzx "ZL_LAUNCH_MARKER=$marker" "$pid/environ" 2>/dev/null; then
+      kill "${pid#/proc/}" 2>/dev/null || true
+    fi
+  done
+  sed -n 's/^zl-launch-probe: //p' "$out"
+}
+
+expect_start() {  # verdict, wanted, how
+  echo "started $3: ${1:-no report}"
+  if [[ $1 != "$2"* ]]; then
+    fail "started $3: want '$2'"
+    cat "$work/stderr" >&2
+  fi
+}
+
 case $mode in
 destdir)
   rm -rf "$work" && mkdir -p "$work"
@@ -133,23 +181,11 @@ launch)
   entry=$prefix/$ZL_DATADIR/$entry_name
   check_entry "" "$prefix"
   validate_entry "$entry"
-  path=$(entry_key "$entry" Path)
-  program=$(exec_program "$(entry_key "$entry" Exec)")
-  lines=$(tr -cd '\n' <"$ZL_TABLE" | wc -c)
-  # Started in the entry's Path, the view holds the table: one block per line, and the empty
-  # one behind its last line break. Started elsewhere, the load error names that folder.
-  cases=(
-    "$path|loaded $((lines + 1)) lines"
-    "$work/elsewhere|error box: Cannot open file \"$work/elsewhere/phonetic.txt\"."
-  )
-  for c in "${cases[@]}"; do
-    dir=${c%%|*} want=${c#*|}
-    got=$(cd "$dir" && QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=$ZL_PROBE_DIR \
-      QT_QPA_GENERIC_PLUGINS=zl-launch-probe timeout 60 "$program" 2>"$work/stderr" |
-      sed -n 's/^zl-launch-probe: //p') || true
-    echo "started in $dir: ${got:-no report}"
-    [[ $got == "$want"* ]] || { fail "started in $dir: want '$want'"; cat "$work/stderr" >&2; }
-  done
+  # Started from the entry by a desktop launcher, in its Path, the view holds the table; started
+  # in a folder without it, the load error names that folder.
+  expect_start "$(launch_entry "$entry")" "$(table_loaded)" "from the entry"
+  expect_start "$(start_in "$work/elsewhere" "$prefix/$ZL_BINDIR/Project1")" \
+    "error box: Cannot open file \"$work/elsewhere/phonetic.txt\"." "in a folder without the table"
   ;;
 
 deb)
@@ -173,6 +209,10 @@ deb)
   done
   dpkg-deb -x "$deb" "$work/root"
   check_entry "$work/root" /usr
+  # The packaged program, stripped, still starts and reads the packaged table.
+  packaged=$work/root/usr
+  expect_start "$(start_in "$packaged/$ZL_DATADIR/zhuyin-lookup" "$packaged/$ZL_BINDIR/Project1")" \
+    "$(table_loaded)" "from the package, in its table folder"
   validate_entry "$work/root/usr/$ZL_DATADIR/$entry_name"
   ;;
 
