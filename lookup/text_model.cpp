@@ -199,10 +199,18 @@ bool TextModel::IsCharBoundary(Position pos) const noexcept {
 
 bool TextModel::MatchesAt(std::string_view query, Position pos, SearchTypes options) const noexcept {
   if (!(options & stMatchCase)) {
-    for (std::size_t i = 0; i < query.size(); ++i)
-      if (FoldAscii(static_cast<unsigned char>(text_[pos + i])) !=
-          FoldAscii(static_cast<unsigned char>(query[i])))
+    // Only a one-byte character can be a letter: the trail of a double-byte character must
+    // match exactly (兀 is A4 61, 乙 is A4 41). The query is whole characters.
+    for (std::size_t i = 0; i < query.size(); ++i) {
+      const auto q = static_cast<unsigned char>(query[i]);
+      const char* t = text_.data() + pos + i;
+      if (big5::IsLeadByte(q)) {
+        if (t[0] != query[i] || t[1] != query[i + 1]) return false;
+        ++i;
+      } else if (FoldAscii(static_cast<unsigned char>(t[0])) != FoldAscii(q)) {
         return false;
+      }
+    }
   }
   if (!IsCharBoundary(pos)) return false;
   if (options & stWholeWord) {

@@ -274,3 +274,24 @@ TEST(BadInput, QueryEndingInALoneSurrogateFindsNothing) {
     EXPECT_EQ(view.SelStart(), 0);
   }
 }
+
+// Found by the scan fuzzer's reference: without stMatchCase the search folded every byte, so
+// the trail byte of one character matched that of another (兀 A4 61 against 乙 A4 41).
+TEST(BadInput, CaselessSearchFoldsOnlyOneByteCharacters) {
+  struct Case {
+    const char* name;
+    std::string text, query;
+    Position expected;
+  } cases[] = {
+      {"trail byte differing only in case", B5("乙兀"), B5("兀"), 2},
+      {"a letter folds beside a double-byte character", B5("乙A兀"), B5("a兀"), 2},
+      {"a double-byte character never folds", B5("乙"), B5("兀"), -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lookup::TextModel model;
+    model.Assign(c.text);
+    EXPECT_EQ(model.Find(c.query, 0, model.Length(), 0), c.expected);
+    EXPECT_EQ(model.Find(c.query, 0, model.Length(), lookup::stWholeWord), c.expected);
+  }
+}
