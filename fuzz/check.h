@@ -1,0 +1,14 @@
+// The fuzz targets' check: a failed property prints what failed and aborts, so libFuzzer
+// records the input as a crash.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+#define FUZZ_CHECK(condition)                                                                      \
+  do {                                                                                             \
+    if (!(condition)) {                                                                            \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);         \
+      std::abort();                                                                                \
+    }                                                                                              \
+  } while (0)

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang 14 and runs each for a bounded time, from the committed
+# seeds, under AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any finding;
+# the input that caused it is left in the work folder (crash-*, timeout-*, oom-*, leak-*).
+# Usage: fuzz/run.sh [seconds per target, default 60] [load|scan ...]
+# Environment: FUZZ_BUILD_DIR (build-fuzz), FUZZ_WORK_DIR (<build>/fuzz-work),
+#              FUZZ_SKIP_BUILD=1 to run what is built.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+targets=("$@")
+((${#targets[@]})) || targets=(load scan)
+if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds == 0)); then
+  echo "seconds must be a positive number (libFuzzer takes 0 as no limit)" >&2
+  exit 2
+fi
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+work=${FUZZ_WORK_DIR:-$build/fuzz-work}
+
+if [[ ${FUZZ_SKIP_BUILD:-} != 1 ]]; then
+  scripts/deps.sh clang-14 libclang-rt-14-dev
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DZL_FUZZ=ON -DZL_WINDOW=OFF -DZL_TESTS=OFF -DZL_BENCH=OFF >/dev/null
+  cmake --build "$build" --target "${targets[@]/%/_fuzzer}"
+fi
+
+failed=()
+for target in "${targets[@]}"; do
+  corpus=$work/$target-corpus
+  mkdir -p "$corpus"
+  options=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1
+           -artifact_prefix="$work/$target-")
+  # The load's memory follows its input, a few KiB here: an allocation of 64 MiB means it
+  # believed a length written in the file (\binN, \ucN).
+  [[ $target == load ]] && options+=(-dict=fuzz/rtf.dict -malloc_limit_mb=64)
+  echo "== $target: ${seconds}s"
+  if ! "$build/fuzz/${target}_fuzzer" "${options[@]}" "$corpus" "fuzz/corpus/$target"; then
+    failed+=("$target")
+  fi
+done
+if ((${#failed[@]})); then
+  echo "fuzzing found faults in: ${failed[*]} (inputs in $work)" >&2
+  exit 1
+fi
