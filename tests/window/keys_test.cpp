@@ -1,0 +1,120 @@
+// Focus and keys: the tab order, the focus at start, which keys start a lookup, the query
+// field's select-all, and the view's Enter and Tab.
+#include "window_support.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace windowtest;
+
+TEST(Keys, ButtonHasTheFocusAtStartAndTabCyclesTheFourControls) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  EXPECT_EQ(QApplication::focusWidget(), w->Button1);
+
+  const std::vector<QWidget*> forward = {w->Edit1, w->RichEdit1, w->ListBox1, w->Button1,
+                                         w->Edit1};
+  for (QWidget* next : forward) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+  const std::vector<QWidget*> backward = {w->Button1, w->ListBox1, w->RichEdit1, w->Edit1};
+  for (QWidget* next : backward) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+  // Neither the panel nor the label takes the focus, not even when clicked.
+  for (QWidget* c : std::vector<QWidget*>{w->Panel1, w->Label1}) {
+    QTest::mouseClick(c, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w->Edit1);
+  }
+}
+
+TEST(Keys, EnterOrSpaceOnTheButtonLooksUpEnterInTheFieldDoesNot) {
+  struct Case {
+    const char* name;
+    bool focusButton;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool looksUp;
+  } cases[] = {
+      {"Return in the field", false, Qt::Key_Return, Qt::NoModifier, false},
+      {"keypad Enter in the field", false, Qt::Key_Enter, Qt::KeypadModifier, false},
+      {"Return on the button", true, Qt::Key_Return, Qt::NoModifier, true},
+      {"keypad Enter on the button", true, Qt::Key_Enter, Qt::KeypadModifier, true},
+      {"Space on the button", true, Qt::Key_Space, Qt::NoModifier, true},
+      {"a letter on the button", true, Qt::Key_A, Qt::NoModifier, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w = CreateWithTable();
+    ShowAndActivate(*w.form);
+    w->Edit1->setText("媽");
+    QWidget* target = c.focusButton ? static_cast<QWidget*>(w->Button1) : w->Edit1;
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, c.key, c.modifiers);
+    EXPECT_EQ(ListLines(*w.form).size(), c.looksUp ? 1 : 0);
+    EXPECT_EQ(w->Edit1->text(), "媽");
+  }
+}
+
+TEST(Keys, EnterRightAfterStartLooksUpTheEmptyQuery) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  w->ListBox1->Items->Add("stale");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  // The empty query finds nothing; the lookup still cleared the list and left the view at 0.
+  EXPECT_TRUE(ListLines(*w.form).isEmpty());
+  EXPECT_EQ(w->RichEdit1->SelStart(), 0);
+  EXPECT_EQ(w->RichEdit1->SelLength(), 0);
+}
+
+TEST(Keys, QueryFieldSelectsAllUnlessFocusedByTheMouse) {
+  struct Case {
+    const char* name;
+    Qt::FocusReason reason; // Qt::MouseFocusReason: by a click
+    bool selectsAll;
+  } cases[] = {
+      {"Tab", Qt::TabFocusReason, true},
+      {"Backtab", Qt::BacktabFocusReason, true},
+      {"the window becoming active", Qt::ActiveWindowFocusReason, true},
+      {"the program", Qt::OtherFocusReason, true},
+      {"a mouse click", Qt::MouseFocusReason, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w = CreateWithTable();
+    ShowAndActivate(*w.form);
+    w->Edit1->setText("八巴叭");
+    w->Edit1->deselect();
+    w->Button1->setFocus();
+    if (c.reason == Qt::MouseFocusReason)
+      QTest::mouseClick(w->Edit1, Qt::LeftButton, {}, QPoint(4, w->Edit1->height() / 2));
+    else
+      w->Edit1->setFocus(c.reason);
+    ASSERT_TRUE(w->Edit1->hasFocus());
+    EXPECT_EQ(w->Edit1->selectedText(), c.selectsAll ? "八巴叭" : "");
+  }
+}
+
+TEST(Keys, ViewTakesEnterAsALineBreakAndLetsTabMoveOn) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  w->RichEdit1->setFocus(Qt::TabFocusReason);
+  QTextCursor cursor = w->RichEdit1->textCursor();
+  cursor.setPosition(2); // inside the first line, after its reading
+  w->RichEdit1->setTextCursor(cursor);
+  const int blocks = w->RichEdit1->blockCount();
+  QTest::keyClick(w->RichEdit1, Qt::Key_Return);
+  QTest::keyClick(w->RichEdit1, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(w->RichEdit1->blockCount(), blocks + 2);
+  EXPECT_FALSE(w->RichEdit1->toPlainText().contains(QChar::LineSeparator));
+  EXPECT_EQ(w->RichEdit1->Text().substr(0, 8), testsupport::B5("ㄅㄚ") + "\r\n\r\n");
+
+  const QString before = w->RichEdit1->toPlainText();
+  QTest::keyClick(w->RichEdit1, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), w->ListBox1);
+  EXPECT_EQ(w->RichEdit1->toPlainText(), before);
+}

@@ -1,0 +1,275 @@
+// The window as the user sees it: bounds, captions, fonts and glyphs of every control, the
+// window's frame, scrolling when small, the icon, scaling and the names assistive tools read.
+#include "window_support.h"
+
+#include "framework/qt/application.h"
+#include "framework/qt/fonts.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QTest>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace windowtest;
+
+namespace {
+
+// The glyphs `text` gets in `font`: how many are missing, and the families drawing it.
+struct Glyphs {
+  int missing = 0;
+  QSet<QString> families;
+  qreal height = 0;
+};
+Glyphs Shape(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  Glyphs g;
+  g.height = line.height();
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    g.families.insert(run.rawFont().familyName());
+    for (quint32 index : run.glyphIndexes()) g.missing += index == 0;
+  }
+  return g;
+}
+
+int Scaled(const TForm1& form, int v) {
+  const double scale = QFontMetrics(form.font()).height() / 13.0;
+  return static_cast<int>(std::lround(v * scale));
+}
+
+} // namespace
+
+TEST(Layout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
+  Window w = CreateWithTable();
+  TForm1& form = *w.form;
+  const QString table = QString::fromStdU16String(
+      lookup::big5::Decode(TableBig5())).replace("\r\n", "\n");
+  struct Case {
+    const char* name;
+    QWidget* control;
+    const char* className;
+    QRect bounds;
+    QString text;
+    const char* family;
+    int pixelSize;
+    bool takesFocus;
+  } cases[] = {
+      {"Label1", form.Label1, "framework::TLabel", {8, 8, 120, 13}, "請輸入欲查詢的中文字",
+       "DejaVu Sans", 11, false},
+      {"Button1", form.Button1, "framework::TButton", {136, 8, 65, 33}, "查詢", "DejaVu Sans", 11,
+       true},
+      {"Edit1", form.Edit1, "framework::TEdit", {8, 24, 121, 21}, "", "DejaVu Sans", 11, true},
+      {"RichEdit1", form.RichEdit1, "framework::TRichEdit", {8, 176, 337, 225}, table,
+       "DejaVu Sans", 11, true},
+      {"ListBox1", form.ListBox1, "framework::TListBox", {8, 48, 337, 121}, "", "DejaVu Sans", 11,
+       true},
+      {"Panel1", form.Panel1, "framework::TPanel", {208, 8, 137, 33}, "VORD 討論區 ",
+       "Comic Neue", 19, false},
+  };
+  const std::function<QString(QWidget*)> textOf = [&](QWidget* c) -> QString {
+    if (c == form.Label1) return form.Label1->text();
+    if (c == form.Button1) return form.Button1->text();
+    if (c == form.Edit1) return form.Edit1->text();
+    if (c == form.RichEdit1) return form.RichEdit1->toPlainText();
+    if (c == form.ListBox1) return ListLines(form).join("\n");
+    return form.Panel1->Caption();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.control, nullptr);
+    EXPECT_EQ(c.control->objectName(), c.name);
+    EXPECT_STREQ(c.control->metaObject()->className(), c.className);
+    EXPECT_EQ(c.control->parentWidget(), form.ClientArea());
+    const QRect expected(Scaled(form, c.bounds.x()), Scaled(form, c.bounds.y()),
+                         Scaled(form, c.bounds.width()), Scaled(form, c.bounds.height()));
+    EXPECT_EQ(c.control->geometry(), expected);
+    EXPECT_EQ(textOf(c.control), c.text);
+    EXPECT_EQ(QFontInfo(c.control->font()).family(), c.family);
+    EXPECT_EQ(c.control->font().pixelSize(), c.pixelSize);
+    EXPECT_EQ(c.control->focusPolicy() != Qt::NoFocus, c.takesFocus);
+    const Glyphs glyphs = Shape(c.text.left(200), c.control->font());
+    EXPECT_EQ(glyphs.missing, 0);
+    if (c.text.contains(QStringLiteral("查")) || c.text.contains(QStringLiteral("討")))
+      EXPECT_TRUE(glyphs.families.contains(framework::ChineseFontFamily()));
+  }
+}
+
+TEST(Layout, CaptionsFitTheirControls) {
+  Window w = CreateWithTable();
+  struct Case {
+    const char* name;
+    QString text;
+    QFont font;
+    int width, height; // room inside the control
+  } cases[] = {
+      {"Label1", w->Label1->text(), w->Label1->font(), w->Label1->width(), w->Label1->height()},
+      {"Button1", w->Button1->text(), w->Button1->font(), w->Button1->width() - 8,
+       w->Button1->height() - 4},
+      // Inside both bevels.
+      {"Panel1", w->Panel1->Caption(), w->Panel1->font(), w->Panel1->width() - 4,
+       w->Panel1->height() - 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_LE(QFontMetrics(c.font).horizontalAdvance(c.text), c.width);
+    EXPECT_LE(Shape(c.text, c.font).height, c.height);
+  }
+}
+
+TEST(Layout, WindowHasItsCaptionBoundsFrameAndIcon) {
+  Window w = CreateWithTable();
+  TForm1& form = *w.form;
+  ShowAndActivate(form);
+  EXPECT_EQ(form.windowTitle(), "Form1");
+  EXPECT_EQ(form.objectName(), "Form1");
+  // Offscreen there is no frame: the outer bounds are the window's own.
+  EXPECT_EQ(form.frameGeometry(),
+            QRect(255, 183, Scaled(form, 358), Scaled(form, 440)));
+  const Qt::WindowFlags flags = form.windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_LT(form.minimumWidth(), 100); // sizeable
+  EXPECT_EQ(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+  const QIcon icon = form.windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  const QImage image = icon.pixmap(32, 32).toImage();
+  EXPECT_EQ(image.size(), QSize(32, 32));
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) == 255) colours.insert(image.pixel(x, y));
+  EXPECT_GT(colours.size(), 2);
+  EXPECT_LE(colours.size(), 16);
+}
+
+TEST(Layout, ControlsStayPutAndScrollBarsReachTheRestWhenTheWindowIsSmall) {
+  Window w = CreateWithTable();
+  TForm1& form = *w.form;
+  ShowAndActivate(form);
+  std::vector<QRect> before;
+  const std::vector<QWidget*> controls = {form.Label1, form.Button1, form.Edit1,
+                                          form.RichEdit1, form.ListBox1, form.Panel1};
+  for (QWidget* c : controls) before.push_back(c->geometry());
+  QScrollArea* scroller = form.Scroller();
+
+  form.resize(600, 700);
+  QTest::qWait(20);
+  EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+
+  form.resize(200, 150);
+  QTest::qWait(20);
+  for (std::size_t i = 0; i < controls.size(); ++i) EXPECT_EQ(controls[i]->geometry(), before[i]);
+  ASSERT_TRUE(scroller->horizontalScrollBar()->isVisible());
+  ASSERT_TRUE(scroller->verticalScrollBar()->isVisible());
+  // Scrolled to the far corner, the bottom right corner of the controls is in view.
+  scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+  scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+  const QRect view = scroller->viewport()->rect();
+  const QRect edit(form.RichEdit1->mapTo(scroller->viewport(), QPoint(0, 0)),
+                   form.RichEdit1->size());
+  EXPECT_TRUE(view.contains(edit.bottomRight()))
+      << "edit ends at " << edit.right() << "," << edit.bottom();
+  // The rightmost controls' right edge is in view too.
+  EXPECT_LE(form.ListBox1->mapTo(scroller->viewport(), QPoint(form.ListBox1->width(), 0)).x(),
+            view.right() + 1);
+  scroller->horizontalScrollBar()->setValue(0);
+  scroller->verticalScrollBar()->setValue(0);
+  EXPECT_EQ(form.Label1->mapTo(scroller->viewport(), QPoint(0, 0)), form.Label1->pos());
+}
+
+TEST(Layout, PanelDrawsARaisedOuterAndALoweredInnerBevel) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  const QImage image = w->Panel1->grab().toImage();
+  const QPalette p = w->Panel1->palette();
+  const QRgb light = p.color(QPalette::Light).rgb(), dark = p.color(QPalette::Dark).rgb();
+  const int r = image.width() - 1, b = image.height() - 1;
+  struct Case {
+    const char* where;
+    QPoint at;
+    QRgb colour;
+  } cases[] = {
+      {"outer top left", {0, 0}, light},      {"outer bottom right", {r, b}, dark},
+      {"inner top left", {1, 1}, dark},       {"inner bottom right", {r - 1, b - 1}, light},
+      {"outer left, middle", {0, b / 2}, light}, {"inner left, middle", {1, b / 2}, dark},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    EXPECT_EQ(image.pixel(c.at), c.colour);
+  }
+  EXPECT_EQ(w->Panel1->CaptionAlignment(), Qt::AlignHCenter);
+}
+
+TEST(Layout, AssistiveToolsFindTheFieldTheButtonAndTheLists) {
+  Window w = CreateWithTable();
+  struct Case {
+    QWidget* control;
+    QAccessible::Role role;
+    QString name;
+  } cases[] = {
+      {w->Edit1, QAccessible::EditableText, "請輸入欲查詢的中文字"},
+      {w->Button1, QAccessible::Button, "查詢"},
+      {w->ListBox1, QAccessible::List, "查詢結果"},
+      {w->RichEdit1, QAccessible::EditableText, "注音表"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control->objectName().toStdString());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.control);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), c.role);
+    EXPECT_EQ(a->text(QAccessible::Name), c.name);
+  }
+  EXPECT_EQ(w->Label1->buddy(), w->Edit1);
+}
+
+// A window of its own design whose stored text height differs from what its font measures:
+// every size and every control's position scale by measured over stored.
+namespace {
+struct ScaledForm : framework::TForm {
+  framework::TButton* Button = nullptr;
+  framework::TListBox* List = nullptr;
+  explicit ScaledForm(int textHeight) {
+    using namespace framework;
+    ReadDescription(FormDescription("Scaled")
+                        .Bounds(10, 20, 200, 100)
+                        .TextHeight(textHeight)
+                        .Add(Describe(&ScaledForm::Button, "Button").Bounds(10, 20, 30, 40))
+                        .Add(Describe(&ScaledForm::List, "List").Bounds(5, 6, 50, 60).ItemHeight(10)));
+  }
+};
+} // namespace
+
+TEST(Layout, ScalesByMeasuredOverStoredTextHeight) {
+  const int measured = QFontMetrics(framework::DesignFont({"MS Sans Serif", -11, framework::DEFAULT_CHARSET}, 96)).height();
+  struct Case {
+    int stored;
+    double scale;
+  } cases[] = {{measured, 1.0}, {measured * 2, 0.5}, {measured / 2, measured / double(measured / 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ScaledForm form(c.stored);
+    const auto s = [&](int v) { return static_cast<int>(std::lround(v * c.scale)); };
+    EXPECT_DOUBLE_EQ(form.Scale(), c.scale);
+    EXPECT_EQ(form.Button->geometry(), QRect(s(10), s(20), s(30), s(40)));
+    EXPECT_EQ(form.List->geometry(), QRect(s(5), s(6), s(50), s(60)));
+    EXPECT_EQ(form.List->ItemHeight(), s(10));
+    EXPECT_EQ(form.pos(), QPoint(10, 20)); // the window's place on the screen is not scaled
+    EXPECT_EQ(form.size(), QSize(s(200), s(100)));
+  }
+}

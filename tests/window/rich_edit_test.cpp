@@ -1,0 +1,226 @@
+// The table view over its widget: Big5 positions against widget positions, the Big5 mirror
+// through every kind of edit, loading, scrolling, and the selection hidden without the focus.
+#include "window_support.h"
+
+#include "framework/sysutils.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace windowtest;
+using lookup::Position;
+
+namespace {
+// What the mirror must hold: the widget's whole text, re-encoded from scratch.
+std::string Reencoded(const framework::TRichEdit& edit) {
+  QString text = edit.document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  return lookup::big5::Encode(text.toStdU16String());
+}
+} // namespace
+
+TEST(RichEdit, MapsBig5PositionsToWidgetPositionsAndBack) {
+  Window w = CreateWithTable();
+  framework::TRichEdit& edit = *w->RichEdit1;
+  // é and the emoji are not in code page 950: one "?" each, the emoji two UTF-16 units.
+  edit.setPlainText(QString::fromUtf8("aé八😀b\n龍"));
+  ASSERT_EQ(edit.Text(), "a?" + testsupport::B5("八") + "?b\r\n" + testsupport::B5("龍"));
+  struct ToWidget {
+    Position big5;
+    int widget;
+  } toWidget[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2} /* inside 八 */, {4, 3}, {5, 5}, {6, 6},
+                  {7, 6} /* between CR and LF */, {8, 7}, {9, 7}, {10, 8}, {11, 8}, {-1, 0}};
+  for (const auto& c : toWidget) {
+    SCOPED_TRACE(c.big5);
+    EXPECT_EQ(edit.DocumentPosition(c.big5), c.widget);
+  }
+  struct ToBig5 {
+    int widget;
+    Position big5;
+  } toBig5[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 4} /* inside the pair */, {5, 5},
+                {6, 6}, {7, 8}, {8, 10}};
+  for (const auto& c : toBig5) {
+    SCOPED_TRACE(c.widget);
+    EXPECT_EQ(edit.Big5Position(c.widget), c.big5);
+  }
+  // Backwards after forwards: the cached point must not carry over.
+  EXPECT_EQ(edit.DocumentPosition(5), 5);
+  EXPECT_EQ(edit.DocumentPosition(2), 2);
+
+  edit.SetSelStart(4);
+  edit.SetSelLength(2);
+  EXPECT_EQ(edit.textCursor().selectedText(), QString::fromUtf8("😀b"));
+  EXPECT_EQ(edit.SelStart(), 4);
+  EXPECT_EQ(edit.SelLength(), 2);
+  edit.SetSelStart(8);
+  edit.SetSelLength(100); // clamped at the end of the text
+  EXPECT_EQ(edit.textCursor().selectedText(), "龍");
+  EXPECT_EQ(edit.SelLength(), 2);
+}
+
+TEST(RichEdit, MirrorFollowsEveryKindOfEdit) {
+  Window w = CreateWithTable();
+  framework::TRichEdit& edit = *w->RichEdit1;
+  QTextDocument* doc = edit.document();
+  const auto at = [doc](int block, int offset) {
+    return doc->findBlockByNumber(block).position() + offset;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+  } cases[] = {
+      {"type inside a line", [&] { QTextCursor(doc).insertText("x"); }},
+      {"insert lines in the middle",
+       [&] {
+         QTextCursor c(doc);
+         c.setPosition(at(2, 1));
+         c.insertText(QString::fromUtf8("甲\n乙\n丙"));
+       }},
+      {"delete across three lines",
+       [&] {
+         QTextCursor c(doc);
+         c.setPosition(at(1, 2));
+         c.setPosition(at(4, 1), QTextCursor::KeepAnchor);
+         c.removeSelectedText();
+       }},
+      {"several edits before one lookup",
+       [&] {
+         QTextCursor c(doc);
+         c.movePosition(QTextCursor::End);
+         c.insertText(QString::fromUtf8("\n新=新"));
+         c.setPosition(0);
+         c.insertText("\n");
+         c.setPosition(at(3, 0));
+         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+         c.removeSelectedText();
+       }},
+      {"join the last two lines",
+       [&] {
+         QTextCursor c(doc);
+         c.movePosition(QTextCursor::End);
+         c.movePosition(QTextCursor::StartOfBlock);
+         c.deletePreviousChar();
+       }},
+      {"undo, then redo", [&] { doc->undo(); doc->redo(); doc->undo(); }},
+      {"characters the code page lacks", [&] { QTextCursor(doc).insertText(QString::fromUtf8("é😀\n")); }},
+      {"paste over everything", [&] { edit.selectAll(); edit.insertPlainText("a\r\nb\rc"); }},
+      {"delete everything", [&] { edit.selectAll(); edit.textCursor().removeSelectedText(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.edit();
+    EXPECT_EQ(edit.Text(), Reencoded(edit));
+    EXPECT_EQ(edit.GetTextLen(), static_cast<Position>(Reencoded(edit).size()));
+  }
+}
+
+TEST(RichEdit, MirrorSurvivesManyRandomEdits) {
+  Window w = CreateWithTable();
+  framework::TRichEdit& edit = *w->RichEdit1;
+  QTextDocument* doc = edit.document();
+  std::mt19937 random(7);
+  const QStringList pieces = {"a", "八", "\n", "ㄅㄚ=", "😀", "é", "龍\n\n", ""};
+  for (int i = 0; i < 400; ++i) {
+    const int size = doc->characterCount() - 1;
+    QTextCursor c(doc);
+    if (random() % 10 == 0) {
+      doc->undo();
+    } else {
+      c.setPosition(static_cast<int>(random() % (size + 1)));
+      c.setPosition(std::min(size, c.position() + static_cast<int>(random() % 12)),
+                    QTextCursor::KeepAnchor);
+      c.insertText(pieces[static_cast<int>(random() % pieces.size())]);
+    }
+    // Edits pile up between lookups.
+    if (i % 7 == 6) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(edit.Text(), Reencoded(edit));
+      ASSERT_EQ(edit.Perform(lookup::EM_LINEINDEX, 0, 0), 0);
+    }
+  }
+}
+
+TEST(RichEdit, LoadsEveryLineBreakAsOneAndFailsWithoutChangingTheText) {
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {{"CR LF", "a\r\nb\r\nc"}, {"LF", "a\nb\nc"}, {"CR", "a\rb\rc"},
+               {"mixed", "a\rb\r\nc"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w = CreateWithTable(c.file);
+    EXPECT_EQ(w->RichEdit1->blockCount(), 3);
+    EXPECT_EQ(w->RichEdit1->toPlainText(), "a\nb\nc");
+    EXPECT_EQ(w->RichEdit1->Text(), "a\r\nb\r\nc");
+  }
+  Window w = CreateWithTable();
+  const QString before = w->RichEdit1->toPlainText();
+  EXPECT_THROW(w->RichEdit1->Lines->LoadFromFile(w.dir->path() + "/absent/phonetic.txt"),
+               framework::EFOpenError);
+  EXPECT_EQ(w->RichEdit1->toPlainText(), before);
+  EXPECT_EQ(w->RichEdit1->Text(), TableBig5());
+
+  // Bytes Big5 does not define show as U+FFFD and count one position each.
+  // A4 is a lead byte; before a line break it stands alone.
+  w->RichEdit1->SetText("a\xA4\rb\xA4\x40");
+  EXPECT_EQ(w->RichEdit1->toPlainText(), QString::fromUtf8("a\xEF\xBF\xBD\nb一"));
+  EXPECT_EQ(w->RichEdit1->Text(), "a?\r\nb\xA4\x40");
+}
+
+TEST(RichEdit, SelStartDoesNotScrollSelLengthDoes) {
+  std::string table;
+  for (int i = 0; i < 300; ++i) table += testsupport::B5("ㄆㄚ=爬") + "\r\n";
+  Window w = CreateWithTable(table);
+  ShowAndActivate(*w.form);
+  framework::TRichEdit& edit = *w->RichEdit1;
+  QScrollBar* bar = edit.verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  const int middle = bar->value();
+  ASSERT_GT(middle, 0);
+  edit.SetSelStart(0);
+  EXPECT_EQ(bar->value(), middle);
+  edit.SetSelLength(2);
+  EXPECT_LT(bar->value(), middle);
+  EXPECT_TRUE(edit.viewport()->rect().contains(edit.cursorRect()));
+
+  const Position far = edit.Perform(lookup::EM_LINEINDEX, 250, 0);
+  edit.SetSelStart(far);
+  EXPECT_LT(bar->value(), middle);
+  edit.SetSelLength(2);
+  EXPECT_GT(bar->value(), middle);
+  EXPECT_TRUE(edit.viewport()->rect().contains(edit.cursorRect()));
+}
+
+TEST(RichEdit, ShowsNoScrollBarsAndHidesTheSelectionWithoutTheFocus) {
+  std::string table;
+  for (int i = 0; i < 100; ++i) table += testsupport::B5("ㄆㄚ=爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬") + "\r\n";
+  Window w = CreateWithTable(table);
+  ShowAndActivate(*w.form);
+  framework::TRichEdit& edit = *w->RichEdit1;
+  EXPECT_FALSE(edit.isReadOnly());
+  EXPECT_EQ(edit.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_FALSE(edit.verticalScrollBar()->isVisible());
+  EXPECT_FALSE(edit.horizontalScrollBar()->isVisible());
+
+  edit.SetSelStart(0);
+  edit.SetSelLength(20);
+  const QRgb highlight = edit.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+  const auto highlighted = [&] {
+    const QImage image = edit.viewport()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == highlight;
+    return count;
+  };
+  w->Button1->setFocus();
+  EXPECT_EQ(highlighted(), 0);
+  edit.setFocus();
+  EXPECT_GT(highlighted(), 50);
+  w->Button1->setFocus();
+  EXPECT_EQ(highlighted(), 0);
+}

@@ -1,0 +1,34 @@
+// Saves a picture of the main window after a lookup, to look at what the user sees.
+// Usage: window_screenshot <folder holding phonetic.txt> <query, UTF-8> <out.png> [<icon.png>]
+#include "app/Unit1.h"
+#include "framework/qt/application.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QTest>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s <table folder> <query> <out.png> [<icon.png>]\n", argv[0]);
+    return 2;
+  }
+  framework::TApplication application(argc, argv);
+  framework::Application->Initialize();
+  if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) return 2;
+  framework::Application->CreateForm(Form1);
+  Form1->show();
+  if (!QTest::qWaitForWindowExposed(Form1)) return 1;
+  Form1->Edit1->setText(QString::fromUtf8(argv[2]));
+  QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+  QTest::qWait(50);
+  if (!Form1->grab().save(QString::fromLocal8Bit(argv[3]))) return 1;
+  if (argc > 4) {
+    // The icon, enlarged without smoothing so that its pixels show.
+    const QImage icon = framework::Application->windowIcon().pixmap(32, 32).toImage();
+    if (!icon.scaled(256, 256).save(QString::fromLocal8Bit(argv[4]))) return 1;
+  }
+  std::printf("%s: %d result lines\n", argv[3], Form1->ListBox1->count());
+  return 0;
+}

@@ -1,0 +1,119 @@
+// Helpers for the window's tests.
+#include "window_support.h"
+
+#include "framework/qt/application.h"
+
+#include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+namespace windowtest {
+
+const char* const kTableLines[] = {
+    "ㄅㄚ=八巴叭",
+    "ㄅㄚˋ=八爸",
+    "ㄇㄚ=媽麻",
+    "一二三",
+    // Wraps in the view: 龍 stands on a wrapped remainder.
+    "ㄧˋ=意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意"
+    "意意意意意意意意意意意意意意意意意意意意意龍意意意意意意意意意意意意意意意意意意意",
+    "ㄌㄨㄥˊ=龍隆",
+};
+const std::size_t kTableLineCount = std::size(kTableLines);
+
+std::string TableBig5() {
+  std::string text;
+  for (std::size_t i = 0; i < kTableLineCount; ++i) {
+    if (i) text += "\r\n";
+    text += testsupport::B5(kTableLines[i]);
+  }
+  return text;
+}
+
+std::unique_ptr<TForm1> CreateIn(const std::string& dir) {
+  const QString previous = QDir::currentPath();
+  if (!QDir::setCurrent(QString::fromStdString(dir))) ADD_FAILURE() << "cannot enter " << dir;
+  TForm1* form = nullptr;
+  framework::Application->CreateForm(form);
+  QDir::setCurrent(previous);
+  return std::unique_ptr<TForm1>(form);
+}
+
+Window CreateWithTable(const std::string& tableBig5) {
+  Window w{std::make_unique<testsupport::ScratchDir>(), nullptr};
+  w.dir->Write("phonetic.txt", tableBig5);
+  w.form = CreateIn(w.dir->path());
+  return w;
+}
+
+Window CreateWithoutTable() {
+  Window w{std::make_unique<testsupport::ScratchDir>(), nullptr};
+  w.form = CreateIn(w.dir->path());
+  return w;
+}
+
+void ShowAndActivate(TForm1& form) {
+  form.show();
+  form.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+QStringList ListLines(const TForm1& form) {
+  QStringList lines;
+  for (int i = 0; i < form.ListBox1->count(); ++i) lines << form.ListBox1->item(i)->text();
+  return lines;
+}
+
+QStringList ClickLookup(TForm1& form, const QString& query) {
+  form.Edit1->setText(query);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  return ListLines(form);
+}
+
+BoxCatcher::BoxCatcher() {
+  timer_.setInterval(5);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+  timer_.start();
+}
+
+void BoxCatcher::Poll() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box || !box->isVisible()) return;
+  Box seen;
+  seen.text = box->text();
+  seen.title = box->windowTitle();
+  seen.icon = box->icon();
+  for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+  seen.modality = box->windowModality();
+  seen.hasParent = box->parent() != nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != box && w->isVisible()) ++seen.visibleWindows;
+  boxes_.push_back(seen);
+  if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+    ok->click();
+  else
+    box->reject();
+}
+
+std::vector<ShownLine> ShownLines(TForm1& form) {
+  std::vector<ShownLine> lines;
+  QTextDocument* doc = form.RichEdit1->document();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    doc->documentLayout()->blockBoundingRect(block); // lays the block out
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      lines.push_back({block.blockNumber(), line.textStart(),
+                       block.text().mid(line.textStart(), line.textLength())});
+    }
+  }
+  return lines;
+}
+
+} // namespace windowtest

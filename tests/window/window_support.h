@@ -1,0 +1,78 @@
+// Helpers for the window's tests: the window on a table of our own, message boxes captured and
+// closed without a click, and the view's lines as its layout shows them.
+#pragma once
+
+#include "app/Unit1.h"
+#include "support/big5_literals.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace windowtest {
+
+// A small phonetic table, as UTF-8 lines. Its fifth line is long enough to wrap in the view.
+extern const char* const kTableLines[];
+extern const std::size_t kTableLineCount;
+// The table as Big5 with CR LF breaks.
+std::string TableBig5();
+
+// A folder, and the window created (by the application, with its creation event) while the
+// process's current directory was that folder.
+struct Window {
+  std::unique_ptr<testsupport::ScratchDir> dir;
+  std::unique_ptr<TForm1> form;
+  TForm1* operator->() const { return form.get(); }
+};
+// In a folder holding the test table as phonetic.txt.
+Window CreateWithTable(const std::string& tableBig5 = TableBig5());
+// In an empty folder.
+Window CreateWithoutTable();
+// Creates the window in `dir`, the current directory meanwhile.
+std::unique_ptr<TForm1> CreateIn(const std::string& dir);
+
+// Shows the window and waits until it is active.
+void ShowAndActivate(TForm1& form);
+
+// Runs a lookup of `query` by clicking the button; gives the list's lines.
+QStringList ClickLookup(TForm1& form, const QString& query);
+QStringList ListLines(const TForm1& form);
+
+// What a message box showed.
+struct Box {
+  QString text;
+  QString title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+  Qt::WindowModality modality = Qt::NonModal;
+  bool hasParent = false;
+  int visibleWindows = 0; // other top-level windows shown meanwhile
+};
+
+// While it lives, every modal message box that shows is read and closed with its OK button.
+class BoxCatcher {
+public:
+  BoxCatcher();
+  const std::vector<Box>& boxes() const { return boxes_; }
+
+private:
+  void Poll();
+  QTimer timer_;
+  std::vector<Box> boxes_;
+};
+
+// The view's lines as the widget lays them out: for each, its table line, where it starts in
+// that line's text, and its text.
+struct ShownLine {
+  int block;
+  int start;
+  QString text;
+};
+std::vector<ShownLine> ShownLines(TForm1& form);
+
+} // namespace windowtest
