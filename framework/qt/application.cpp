@@ -37,7 +37,11 @@ void TApplication::Initialize() {
 }
 
 void TApplication::AddForm(TForm* form) {
-  if (!mainForm_) mainForm_ = form;
+  if (mainForm_) return;
+  mainForm_ = form;
+  connect(form, &QObject::destroyed, this, [this, form](QObject*) {
+    if (mainForm_ == form) mainForm_ = nullptr;
+  });
 }
 
 int TApplication::Run() {

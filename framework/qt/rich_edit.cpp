@@ -23,6 +23,23 @@ namespace {
 constexpr qsizetype kNoU16Goal = std::numeric_limits<qsizetype>::max();
 constexpr Position kNoBig5Goal = std::numeric_limits<Position>::max();
 
+// Holds a widget's painting while the selection moves: scrolling it then blits nothing, and
+// the one repaint it gets afterwards shows the end state.
+class PaintingHeld {
+public:
+  explicit PaintingHeld(QWidget* w) : w_(w->updatesEnabled() ? w : nullptr) {
+    if (w_) w_->setUpdatesEnabled(false);
+  }
+  ~PaintingHeld() {
+    if (w_) w_->setUpdatesEnabled(true);
+  }
+  PaintingHeld(const PaintingHeld&) = delete;
+  PaintingHeld& operator=(const PaintingHeld&) = delete;
+
+private:
+  QWidget* w_;
+};
+
 // UTF-16 units of the code point at text[i]; an unpaired surrogate is a code point of its own.
 qsizetype CodePointLength(const QString& text, qsizetype i) {
   return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
@@ -303,6 +320,7 @@ void TRichEdit::SetSelStart(Position pos) {
   cursor.setPosition(DocumentPosition(pos));
   // Setting the cursor scrolls it into view; this operation must not scroll.
   const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
+  PaintingHeld held(viewport());
   setTextCursor(cursor);
   horizontalScrollBar()->setValue(h);
   verticalScrollBar()->setValue(v);
@@ -314,6 +332,7 @@ void TRichEdit::SetSelLength(Position length) {
   QTextCursor cursor = textCursor();
   cursor.setPosition(DocumentPosition(start));
   cursor.setPosition(DocumentPosition(end), QTextCursor::KeepAnchor);
+  PaintingHeld held(viewport());
   setTextCursor(cursor);
   ensureCursorVisible();
 }
