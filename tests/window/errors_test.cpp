@@ -15,7 +15,7 @@
 
 using namespace windowtest;
 
-TEST(ErrorDisplay, TextEndsInAFullStopUnlessItEndsInOneOrInACharacterBeforeIt) {
+TEST(WindowErrors, TextEndsInAFullStopUnlessItEndsInOneOrInACharacterBeforeIt) {
   struct Case {
     QString message, shown;
   } cases[] = {
@@ -39,7 +39,7 @@ TEST(ErrorDisplay, TextEndsInAFullStopUnlessItEndsInOneOrInACharacterBeforeIt) {
   }
 }
 
-TEST(ErrorDisplay, CaptionIsTheProgramFileNameCutAtItsFirstDot) {
+TEST(WindowErrors, CaptionIsTheProgramFileNameCutAtItsFirstDot) {
   struct Case {
     QString path, title;
   } cases[] = {
@@ -57,7 +57,7 @@ TEST(ErrorDisplay, CaptionIsTheProgramFileNameCutAtItsFirstDot) {
   EXPECT_EQ(framework::Application->Title(), "window_tests");
 }
 
-TEST(ErrorDisplay, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
+TEST(WindowErrors, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
   BoxCatcher catcher;
   Window w = CreateWithoutTable();
   ASSERT_EQ(catcher.boxes().size(), 1u);
@@ -92,7 +92,7 @@ TEST(ErrorDisplay, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
   EXPECT_EQ(catcher.boxes().size(), 1u);
 }
 
-TEST(ErrorDisplay, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn) {
+TEST(WindowErrors, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
   const framework::TNotifyEvent lookup = w->Button1->OnClick;
@@ -137,7 +137,7 @@ public:
 };
 } // namespace
 
-TEST(ErrorDisplay, NoErrorCrossesTheMessageLoop) {
+TEST(WindowErrors, NoErrorCrossesTheMessageLoop) {
   BoxCatcher catcher;
   Failing failing;
   QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));

@@ -9,7 +9,7 @@
 
 using namespace windowtest;
 
-TEST(Keys, ButtonHasTheFocusAtStartAndTabCyclesTheFourControls) {
+TEST(WindowKeys, ButtonHasTheFocusAtStartAndTabCyclesTheFourControls) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
   EXPECT_EQ(QApplication::focusWidget(), w->Button1);
@@ -32,7 +32,7 @@ TEST(Keys, ButtonHasTheFocusAtStartAndTabCyclesTheFourControls) {
   }
 }
 
-TEST(Keys, EnterOrSpaceOnTheButtonLooksUpEnterInTheFieldDoesNot) {
+TEST(WindowKeys, EnterOrSpaceOnTheButtonLooksUpEnterInTheFieldDoesNot) {
   struct Case {
     const char* name;
     bool focusButton;
@@ -60,7 +60,7 @@ TEST(Keys, EnterOrSpaceOnTheButtonLooksUpEnterInTheFieldDoesNot) {
   }
 }
 
-TEST(Keys, EnterRightAfterStartLooksUpTheEmptyQuery) {
+TEST(WindowKeys, EnterRightAfterStartLooksUpTheEmptyQuery) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
   w->ListBox1->Items->Add("stale");
@@ -71,7 +71,7 @@ TEST(Keys, EnterRightAfterStartLooksUpTheEmptyQuery) {
   EXPECT_EQ(w->RichEdit1->SelLength(), 0);
 }
 
-TEST(Keys, QueryFieldSelectsAllUnlessFocusedByTheMouse) {
+TEST(WindowKeys, QueryFieldSelectsAllUnlessFocusedByTheMouse) {
   struct Case {
     const char* name;
     Qt::FocusReason reason; // Qt::MouseFocusReason: by a click
@@ -99,7 +99,7 @@ TEST(Keys, QueryFieldSelectsAllUnlessFocusedByTheMouse) {
   }
 }
 
-TEST(Keys, ViewTakesEnterAsALineBreakAndLetsTabMoveOn) {
+TEST(WindowKeys, ViewTakesEnterAsALineBreakAndLetsTabMoveOn) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
   w->RichEdit1->setFocus(Qt::TabFocusReason);

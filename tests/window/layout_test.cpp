@@ -52,7 +52,7 @@ int Scaled(const TForm1& form, int v) {
 
 } // namespace
 
-TEST(Layout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
+TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
   Window w = CreateWithTable();
   TForm1& form = *w.form;
   const QString table = QString::fromStdU16String(
@@ -107,7 +107,7 @@ TEST(Layout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
   }
 }
 
-TEST(Layout, CaptionsFitTheirControls) {
+TEST(WindowLayout, CaptionsFitTheirControls) {
   Window w = CreateWithTable();
   struct Case {
     const char* name;
@@ -129,7 +129,7 @@ TEST(Layout, CaptionsFitTheirControls) {
   }
 }
 
-TEST(Layout, WindowHasItsCaptionBoundsFrameAndIcon) {
+TEST(WindowLayout, WindowHasItsCaptionBoundsFrameAndIcon) {
   Window w = CreateWithTable();
   TForm1& form = *w.form;
   ShowAndActivate(form);
@@ -157,7 +157,7 @@ TEST(Layout, WindowHasItsCaptionBoundsFrameAndIcon) {
   EXPECT_LE(colours.size(), 16);
 }
 
-TEST(Layout, ControlsStayPutAndScrollBarsReachTheRestWhenTheWindowIsSmall) {
+TEST(WindowLayout, ControlsStayPutAndScrollBarsReachTheRestWhenTheWindowIsSmall) {
   Window w = CreateWithTable();
   TForm1& form = *w.form;
   ShowAndActivate(form);
@@ -193,7 +193,7 @@ TEST(Layout, ControlsStayPutAndScrollBarsReachTheRestWhenTheWindowIsSmall) {
   EXPECT_EQ(form.Label1->mapTo(scroller->viewport(), QPoint(0, 0)), form.Label1->pos());
 }
 
-TEST(Layout, PanelDrawsARaisedOuterAndALoweredInnerBevel) {
+TEST(WindowLayout, PanelDrawsARaisedOuterAndALoweredInnerBevel) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
   const QImage image = w->Panel1->grab().toImage();
@@ -216,7 +216,7 @@ TEST(Layout, PanelDrawsARaisedOuterAndALoweredInnerBevel) {
   EXPECT_EQ(w->Panel1->CaptionAlignment(), Qt::AlignHCenter);
 }
 
-TEST(Layout, AssistiveToolsFindTheFieldTheButtonAndTheLists) {
+TEST(WindowLayout, AssistiveToolsFindTheFieldTheButtonAndTheLists) {
   Window w = CreateWithTable();
   struct Case {
     QWidget* control;
@@ -255,7 +255,7 @@ struct ScaledForm : framework::TForm {
 };
 } // namespace
 
-TEST(Layout, ScalesByMeasuredOverStoredTextHeight) {
+TEST(WindowLayout, ScalesByMeasuredOverStoredTextHeight) {
   const int measured = QFontMetrics(framework::DesignFont({"MS Sans Serif", -11, framework::DEFAULT_CHARSET}, 96)).height();
   struct Case {
     int stored;

@@ -44,7 +44,7 @@ void Type(QWidget* widget, const QString& text) {
 
 } // namespace
 
-TEST(Lookup, ClickListsTheOccurrencesAndLeavesTheLastSelected) {
+TEST(WindowLookup, ClickListsTheOccurrencesAndLeavesTheLastSelected) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
   struct Case {
@@ -78,7 +78,7 @@ TEST(Lookup, ClickListsTheOccurrencesAndLeavesTheLastSelected) {
   EXPECT_FALSE(w->RichEdit1->textCursor().hasSelection());
 }
 
-TEST(Lookup, RepeatedLookupReplacesTheListAlsoAfterTheSelectionMoved) {
+TEST(WindowLookup, RepeatedLookupReplacesTheListAlsoAfterTheSelectionMoved) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
   const QStringList first = ClickLookup(*w.form, "八");
@@ -91,7 +91,7 @@ TEST(Lookup, RepeatedLookupReplacesTheListAlsoAfterTheSelectionMoved) {
   EXPECT_EQ(ClickLookup(*w.form, "八"), first);
 }
 
-TEST(Lookup, TextTypedIntoTheViewIsFoundByTheNextLookup) {
+TEST(WindowLookup, TextTypedIntoTheViewIsFoundByTheNextLookup) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
   const Place wrapped = ShownPlace(*w.form, 4, u'龍');
@@ -123,7 +123,7 @@ TEST(Lookup, TextTypedIntoTheViewIsFoundByTheNextLookup) {
   EXPECT_EQ(ClickLookup(*w.form, "媽"), QStringList{Line(2, 6, "ㄇㄚ")});
 }
 
-TEST(Lookup, ALongTableLineWrapsAndTheRowIsTheViewLineShown) {
+TEST(WindowLookup, ALongTableLineWrapsAndTheRowIsTheViewLineShown) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
   const std::vector<ShownLine> shown = ShownLines(*w.form);
@@ -153,7 +153,7 @@ TEST(Lookup, ALongTableLineWrapsAndTheRowIsTheViewLineShown) {
   EXPECT_EQ(ClickLookup(*w.form, "龍").value(0), Line(narrow.row, narrow.column, "ㄧˋ"));
 }
 
-TEST(Lookup, HiddenWindowLaysOutAtItsRealWidth) {
+TEST(WindowLookup, HiddenWindowLaysOutAtItsRealWidth) {
   Window w = CreateWithTable();
   // Never shown yet: the lookup itself must lay the view out as it will show.
   const QStringList hidden = ClickLookup(*w.form, "龍");
@@ -164,7 +164,7 @@ TEST(Lookup, HiddenWindowLaysOutAtItsRealWidth) {
   EXPECT_EQ(ClickLookup(*w.form, "龍"), hidden);
 }
 
-TEST(Lookup, LastOccurrenceIsScrolledIntoView) {
+TEST(WindowLookup, LastOccurrenceIsScrolledIntoView) {
   std::string table = TableBig5();
   for (int i = 0; i < 300; ++i) table += "\r\n" + testsupport::B5("ㄆㄚ=爬");
   table += "\r\n" + testsupport::B5("ㄋㄧㄠˇ=鳥");

@@ -24,7 +24,7 @@ std::string Reencoded(const framework::TRichEdit& edit) {
 }
 } // namespace
 
-TEST(RichEdit, MapsBig5PositionsToWidgetPositionsAndBack) {
+TEST(WindowRichEdit, MapsBig5PositionsToWidgetPositionsAndBack) {
   Window w = CreateWithTable();
   framework::TRichEdit& edit = *w->RichEdit1;
   // é and the emoji are not in code page 950: one "?" each, the emoji two UTF-16 units.
@@ -63,7 +63,7 @@ TEST(RichEdit, MapsBig5PositionsToWidgetPositionsAndBack) {
   EXPECT_EQ(edit.SelLength(), 2);
 }
 
-TEST(RichEdit, MirrorFollowsEveryKindOfEdit) {
+TEST(WindowRichEdit, MirrorFollowsEveryKindOfEdit) {
   Window w = CreateWithTable();
   framework::TRichEdit& edit = *w->RichEdit1;
   QTextDocument* doc = edit.document();
@@ -119,7 +119,7 @@ TEST(RichEdit, MirrorFollowsEveryKindOfEdit) {
   }
 }
 
-TEST(RichEdit, MirrorSurvivesManyRandomEdits) {
+TEST(WindowRichEdit, MirrorSurvivesManyRandomEdits) {
   Window w = CreateWithTable();
   framework::TRichEdit& edit = *w->RichEdit1;
   QTextDocument* doc = edit.document();
@@ -145,7 +145,7 @@ TEST(RichEdit, MirrorSurvivesManyRandomEdits) {
   }
 }
 
-TEST(RichEdit, LoadsEveryLineBreakAsOneAndFailsWithoutChangingTheText) {
+TEST(WindowRichEdit, LoadsEveryLineBreakAsOneAndFailsWithoutChangingTheText) {
   struct Case {
     const char* name;
     std::string file;
@@ -172,7 +172,7 @@ TEST(RichEdit, LoadsEveryLineBreakAsOneAndFailsWithoutChangingTheText) {
   EXPECT_EQ(w->RichEdit1->Text(), "a?\r\nb\xA4\x40");
 }
 
-TEST(RichEdit, SelStartDoesNotScrollSelLengthDoes) {
+TEST(WindowRichEdit, SelStartDoesNotScrollSelLengthDoes) {
   std::string table;
   for (int i = 0; i < 300; ++i) table += testsupport::B5("ㄆㄚ=爬") + "\r\n";
   Window w = CreateWithTable(table);
@@ -196,7 +196,7 @@ TEST(RichEdit, SelStartDoesNotScrollSelLengthDoes) {
   EXPECT_TRUE(edit.viewport()->rect().contains(edit.cursorRect()));
 }
 
-TEST(RichEdit, ShowsNoScrollBarsAndHidesTheSelectionWithoutTheFocus) {
+TEST(WindowRichEdit, ShowsNoScrollBarsAndHidesTheSelectionWithoutTheFocus) {
   std::string table;
   for (int i = 0; i < 100; ++i) table += testsupport::B5("ㄆㄚ=爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬") + "\r\n";
   Window w = CreateWithTable(table);
