@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <stdexcept>
 
@@ -50,11 +51,16 @@ int TApplication::Run() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
+  // The window and control active before come back afterwards, whatever the window system does.
+  const QPointer<QWidget> window = activeWindow();
+  const QPointer<QWidget> focus = focusWidget();
   QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(QString::fromUtf8(error.what())),
                   QMessageBox::Ok);
   // Owned by the application, not by a window: every window is disabled while it shows.
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+  if (window && window->isVisible()) window->activateWindow();
+  if (focus && focus->isVisible()) focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TApplication::HandleException() {

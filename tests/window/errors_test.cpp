@@ -120,6 +120,9 @@ TEST(WindowErrors, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(catcher.boxes()[0].text, c.shown);
     EXPECT_EQ(catcher.boxes()[0].title, "window_tests");
     EXPECT_EQ(catcher.boxes()[0].icon, QMessageBox::Critical);
+    // The window and the focus it had are back.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.form.get()));
+    EXPECT_TRUE(w->Button1->hasFocus());
   }
   // Still running, and the button still looks up once its handler is back.
   w->Button1->OnClick = lookup;

@@ -273,3 +273,32 @@ TEST(WindowLayout, ScalesByMeasuredOverStoredTextHeight) {
     EXPECT_EQ(form.size(), QSize(s(200), s(100)));
   }
 }
+
+TEST(WindowLayout, ListKeepsItsOrderCutsWideLinesAndScrollsOnlyWhenFull) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  framework::TListBox& list = *w->ListBox1;
+  for (const char* line : {"第 9 列", "第 10 列", "第 1 列"}) list.Items->Add(testsupport::B5(line));
+  EXPECT_EQ(ListLines(*w.form), QStringList({"第 9 列", "第 10 列", "第 1 列"}));
+  EXPECT_EQ(list.visualItemRect(list.item(0)).height(), Scaled(*w.form, 13));
+  QTest::qWait(20);
+  EXPECT_FALSE(list.verticalScrollBar()->isVisible());
+
+  // A line far wider than the list: cut at the edge, no ellipsis, no horizontal scrolling.
+  const QString wide = QString(200, QChar(u'龍'));
+  list.Items->Add(lookup::big5::Encode(wide.toStdU16String()));
+  EXPECT_EQ(list.textElideMode(), Qt::ElideNone);
+  const int rows = list.viewport()->height() / Scaled(*w.form, 13);
+  for (int i = list.count(); i <= rows; ++i) list.Items->Add("x");
+  QTest::qWait(20);
+  EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(list.verticalScrollBar()->isVisible());
+  EXPECT_EQ(list.item(3)->text(), wide);
+
+  // Choosing a line does nothing but select it.
+  const QString table = w->RichEdit1->toPlainText();
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+  EXPECT_EQ(list.count(), rows + 1);
+  EXPECT_EQ(w->RichEdit1->toPlainText(), table);
+  EXPECT_EQ(w->RichEdit1->SelStart(), 0);
+}
