@@ -46,7 +46,10 @@ void TApplication::AddForm(TForm* form) {
 }
 
 int TApplication::Run() {
-  if (mainForm_) mainForm_->show();
+  if (mainForm_) {
+    mainForm_->show();
+    mainForm_->activateWindow(); // also where no window manager gives it the focus
+  }
   return exec();
 }
 
