@@ -62,6 +62,7 @@ void Measure(const std::string& dir, const char* label) {
   // A keystroke at the end of the text, then the lookup that takes the edit in.
   form->RichEdit1->setFocus();
   form->RichEdit1->moveCursor(QTextCursor::End);
+  QCoreApplication::processEvents();
   QElapsedTimer k;
   k.start();
   QTest::keyClick(form->RichEdit1, Qt::Key_A);
