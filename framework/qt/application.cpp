@@ -29,19 +29,23 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 TApplication::~TApplication() {
-  if (Application == this) Application = nullptr;
+  if (Application == this)
+    Application = nullptr;
 }
 
 void TApplication::Initialize() {
   InstallFontSubstitutes();
-  if (QFile::exists(kIconResource)) setWindowIcon(QIcon(kIconResource));
+  if (QFile::exists(kIconResource))
+    setWindowIcon(QIcon(kIconResource));
 }
 
 void TApplication::AddForm(TForm* form) {
-  if (mainForm_) return;
+  if (mainForm_)
+    return;
   mainForm_ = form;
   connect(form, &QObject::destroyed, this, [this, form](QObject*) {
-    if (mainForm_ == form) mainForm_ = nullptr;
+    if (mainForm_ == form)
+      mainForm_ = nullptr;
   });
 }
 
@@ -62,8 +66,10 @@ void TApplication::ShowException(const std::exception& error) {
   // Owned by the application, not by a window: every window is disabled while it shows.
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
-  if (window && window->isVisible()) window->activateWindow();
-  if (focus && focus->isVisible()) focus->setFocus(Qt::ActiveWindowFocusReason);
+  if (window && window->isVisible())
+    window->activateWindow();
+  if (focus && focus->isVisible())
+    focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TApplication::HandleException() {
@@ -88,14 +94,17 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 QString TitleFromFileName(const QString& path) {
   QString name = QFileInfo(path).fileName();
   const qsizetype dot = name.indexOf(u'.');
-  if (dot >= 0) name.truncate(dot);
-  if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
+  if (dot >= 0)
+    name.truncate(dot);
+  if (name.size() > 1)
+    name = name.left(1) + name.mid(1).toLower();
   return name;
 }
 
 QString ErrorBoxText(const QString& message) {
   // Any character outside ASCII counts as sorting after ".".
-  if (!message.isEmpty() && message.back() > u'.') return message + u'.';
+  if (!message.isEmpty() && message.back() > u'.')
+    return message + u'.';
   return message;
 }
 

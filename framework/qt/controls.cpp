@@ -16,8 +16,10 @@ namespace framework {
 void ApplyCommon(QWidget& control, const ControlDescription& d, double pixelsPerInch) {
   control.setObjectName(QString::fromStdString(d.name));
   control.setGeometry(d.left, d.top, d.width, d.height);
-  if (d.font) control.setFont(DesignFont(*d.font, pixelsPerInch));
-  if (!d.tabStop) control.setFocusPolicy(static_cast<Qt::FocusPolicy>(control.focusPolicy() & ~Qt::TabFocus));
+  if (d.font)
+    control.setFont(DesignFont(*d.font, pixelsPerInch));
+  if (!d.tabStop)
+    control.setFocusPolicy(static_cast<Qt::FocusPolicy>(control.focusPolicy() & ~Qt::TabFocus));
   if (!d.accessibleName.empty())
     control.setAccessibleName(QString::fromStdU16String(d.accessibleName));
 }
@@ -37,7 +39,8 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setAutoDefault(false);
   connect(this, &QPushButton::clicked, this, [this] {
-    if (OnClick) Guarded([this] { OnClick(this); });
+    if (OnClick)
+      Guarded([this] { OnClick(this); });
   });
 }
 
@@ -146,7 +149,8 @@ void TPanel::paintEvent(QPaintEvent*) {
   QRect r = rect();
   // Outer bevel first, the inner one inside it.
   for (TBevelCut cut : {bevelOuter_, bevelInner_}) {
-    if (cut == bvNone) continue;
+    if (cut == bvNone)
+      continue;
     qDrawShadePanel(&painter, r, palette(), cut == bvLowered, bevelWidth_);
     r.adjust(bevelWidth_, bevelWidth_, -bevelWidth_, -bevelWidth_);
   }

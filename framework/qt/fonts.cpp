@@ -21,7 +21,8 @@ constexpr Substitute kSubstitutes[] = {
 
 QString FontFamilyFor(const std::string& designName) {
   for (const auto& s : kSubstitutes)
-    if (designName == s.design) return QString::fromLatin1(s.installed);
+    if (designName == s.design)
+      return QString::fromLatin1(s.installed);
   return QString::fromStdString(designName);
 }
 
@@ -34,8 +35,8 @@ QFont DesignFont(const FontDescription& font, double pixelsPerInch) {
   // Every character set gets the Chinese font after the design one: the program's texts are
   // Big5 whatever the font asks for, as on a system whose code page is 950.
   f.setFamilies({FontFamilyFor(font.name), ChineseFontFamily()});
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(std::abs(font.height) * pixelsPerInch /
-                                                          96.0))));
+  f.setPixelSize(
+      std::max(1, static_cast<int>(std::lround(std::abs(font.height) * pixelsPerInch / 96.0))));
   return f;
 }
 

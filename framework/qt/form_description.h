@@ -46,7 +46,7 @@ struct ControlDescription {
   int left = 0, top = 0, width = 0, height = 0;
   int tabOrder = -1; // -1: not in the tab order
   bool tabStop = true;
-  std::u16string caption; // caption, the edit's text, or the rich edit's lines
+  std::u16string caption;              // caption, the edit's text, or the rich edit's lines
   std::optional<FontDescription> font; // none: the window's font
   std::u16string accessibleName;       // none: what the control shows
   std::string focusControl;            // TLabel: the control it names for assistive tools
@@ -74,7 +74,9 @@ struct ControlDescription {
   ControlDescription& Text(std::u16string text) { return caption = std::move(text), *this; }
   ControlDescription& Lines(std::u16string text) { return caption = std::move(text), *this; }
   ControlDescription& Font(FontDescription f) { return font = std::move(f), *this; }
-  ControlDescription& AccessibleName(std::u16string n) { return accessibleName = std::move(n), *this; }
+  ControlDescription& AccessibleName(std::u16string n) {
+    return accessibleName = std::move(n), *this;
+  }
   ControlDescription& FocusControl(std::string n) { return focusControl = std::move(n), *this; }
   ControlDescription& AutoSelect(bool on) { return autoSelect = on, *this; }
   ControlDescription& ReadOnly(bool on) { return readOnly = on, *this; }
@@ -101,8 +103,8 @@ struct FormDescription {
   int left = 0, top = 0, width = 0, height = 0; // outer bounds on the screen
   TColor color = clBtnFace;
   FontDescription font{"MS Sans Serif", -11, DEFAULT_CHARSET};
-  int pixelsPerInch = 96; // the screen the layout was made on
-  int textHeight = 13;    // the height of the font's text on that screen
+  int pixelsPerInch = 96;      // the screen the layout was made on
+  int textHeight = 13;         // the height of the font's text on that screen
   bool oldCreateOrder = false; // true: OnCreate runs before the window class's constructor ends
   bool autoScroll = true;      // scroll bars when the window is smaller than its controls
   FormHandler onCreate;

@@ -80,14 +80,18 @@ void TForm::ReadDescription(const FormDescription& d) {
     c.itemHeight = scaled(c.itemHeight);
     QWidget* control = CreateControl(c, ppi);
     extent = extent.expandedTo(QSize(c.left + c.width, c.top + c.height));
-    if (c.tabOrder >= 0) tabOrder.emplace_back(c.tabOrder, control);
-    if (c.bind) c.bind(*this, control);
+    if (c.tabOrder >= 0)
+      tabOrder.emplace_back(c.tabOrder, control);
+    if (c.bind)
+      c.bind(*this, control);
   }
   for (const ControlDescription& c : d.controls) {
-    if (c.focusControl.empty()) continue;
+    if (c.focusControl.empty())
+      continue;
     auto* label = client_->findChild<TLabel*>(QString::fromStdString(c.name));
     auto* buddy = client_->findChild<QWidget*>(QString::fromStdString(c.focusControl));
-    if (label && buddy) label->setBuddy(buddy);
+    if (label && buddy)
+      label->setBuddy(buddy);
   }
   client_->setMinimumSize(extent);
 
@@ -105,7 +109,8 @@ void TForm::ReadDescription(const FormDescription& d) {
     FormHandler handler = d.onCreate;
     OnCreate = [this, handler](TObject* sender) { handler(*this, sender); };
   }
-  if (oldCreateOrder_) AfterConstruction();
+  if (oldCreateOrder_)
+    AfterConstruction();
 }
 
 QWidget* TForm::CreateControl(const ControlDescription& d, double ppi) {
@@ -133,7 +138,8 @@ QWidget* TForm::CreateControl(const ControlDescription& d, double ppi) {
 }
 
 void TForm::AfterConstruction() {
-  if (!OnCreate) return;
+  if (!OnCreate)
+    return;
   try {
     OnCreate(this);
   } catch (...) {
@@ -142,9 +148,11 @@ void TForm::AfterConstruction() {
 }
 
 void TForm::FitFrame() {
-  if (frameFitted_ || !isVisible() || !windowHandle()) return;
+  if (frameFitted_ || !isVisible() || !windowHandle())
+    return;
   const QMargins frame = windowHandle()->frameMargins();
-  if (frame.isNull()) return; // no frame, or not reported yet
+  if (frame.isNull())
+    return; // no frame, or not reported yet
   frameFitted_ = true;
   resize(outer_.shrunkBy(frame));
 }
@@ -155,7 +163,8 @@ bool TForm::event(QEvent* event) {
     if (!shown_) {
       shown_ = true;
       // As first shown, the focus is on the first control in the tab order.
-      if (!focusWidget() && firstInTabOrder_) firstInTabOrder_->setFocus(Qt::OtherFocusReason);
+      if (!focusWidget() && firstInTabOrder_)
+        firstInTabOrder_->setFocus(Qt::OtherFocusReason);
     }
     [[fallthrough]];
   case QEvent::Move:

@@ -28,10 +28,12 @@ constexpr Position kNoBig5Goal = std::numeric_limits<Position>::max();
 class PaintingHeld {
 public:
   explicit PaintingHeld(QWidget* w) : w_(w->updatesEnabled() ? w : nullptr) {
-    if (w_) w_->setUpdatesEnabled(false);
+    if (w_)
+      w_->setUpdatesEnabled(false);
   }
   ~PaintingHeld() {
-    if (w_) w_->setUpdatesEnabled(true);
+    if (w_)
+      w_->setUpdatesEnabled(true);
   }
   PaintingHeld(const PaintingHeld&) = delete;
   PaintingHeld& operator=(const PaintingHeld&) = delete;
@@ -73,7 +75,7 @@ TRichEdit::TRichEdit(QWidget* parent)
 }
 
 TRichEdit::~TRichEdit() {
-  // The document outlives nothing of ours, but its last signals must not reach a half-gone view.
+  // The document goes after this part of the view; its last signals must not reach it.
   disconnect(document(), nullptr, this, nullptr);
   delete Lines;
 }
@@ -106,7 +108,8 @@ void TRichEdit::SetScrollBars(TScrollStyle bars) {
 }
 
 void TRichEdit::SetHideSelection(bool on) {
-  if (on == hideSelection_) return;
+  if (on == hideSelection_)
+    return;
   hideSelection_ = on;
   if (!on) {
     setPalette(shownSelection_);
@@ -116,7 +119,8 @@ void TRichEdit::SetHideSelection(bool on) {
   // there they are the plain text colours.
   shownSelection_ = palette();
   QPalette hidden = shownSelection_;
-  hidden.setBrush(QPalette::Inactive, QPalette::Highlight, hidden.brush(QPalette::Inactive, QPalette::Base));
+  hidden.setBrush(QPalette::Inactive, QPalette::Highlight,
+                  hidden.brush(QPalette::Inactive, QPalette::Base));
   hidden.setBrush(QPalette::Inactive, QPalette::HighlightedText,
                   hidden.brush(QPalette::Inactive, QPalette::Text));
   setPalette(hidden);
@@ -149,7 +153,8 @@ void TRichEdit::LoadFromFile(const std::string& path) {
 }
 
 void TRichEdit::OnContentsChange(int position, int, int charsAdded) {
-  if (replacing_) return;
+  if (replacing_)
+    return;
   ForgetMapping();
   // Blocks before the one holding `position` are untouched, and so are those after the one
   // holding the end of what was added; both stay untouched whatever else changes, so a
@@ -176,13 +181,15 @@ void TRichEdit::Sync() {
   const Position lines = model_.TableLineCount();
   int first = dirtyFirst_;
   int tail = dirtyTail_;
-  if (first < 0 || tail < 0 || first + tail >= blocks || first + tail >= lines) first = tail = 0;
+  if (first < 0 || tail < 0 || first + tail >= blocks || first + tail >= lines)
+    first = tail = 0;
 
   std::u16string text;
   const int end = blocks - tail;
   QTextBlock block = doc->findBlockByNumber(first);
   for (int i = first; i < end && block.isValid(); ++i, block = block.next()) {
-    if (i > first) text += u"\r\n";
+    if (i > first)
+      text += u"\r\n";
     text += block.text().toStdU16String();
   }
   std::string big5 = lookup::big5::Encode(text);
@@ -198,7 +205,8 @@ lookup::TextModel& TRichEdit::Model() {
     layoutStale_ = false;
     model_.InvalidateLayout();
   }
-  if (dirty_) Sync();
+  if (dirty_)
+    Sync();
   return model_;
 }
 
@@ -209,7 +217,8 @@ void TRichEdit::DeliverPendingResize() {
   // nor its document layout knows the real width yet. Deliver it now, as showing it would.
   ensurePolished();
   for (QWidget* w : {static_cast<QWidget*>(this), viewport()}) {
-    if (!w->testAttribute(Qt::WA_PendingResizeEvent)) continue;
+    if (!w->testAttribute(Qt::WA_PendingResizeEvent))
+      continue;
     w->setAttribute(Qt::WA_PendingResizeEvent, false);
     QResizeEvent event(w->size(), QSize());
     QCoreApplication::sendEvent(w, &event);
@@ -234,27 +243,32 @@ void TRichEdit::changeEvent(QEvent* event) {
     setFont(unhinted); // comes back here as another font change
   }
   QPlainTextEdit::changeEvent(event);
-  if (event->type() == QEvent::FontChange) layoutStale_ = true;
+  if (event->type() == QEvent::FontChange)
+    layoutStale_ = true;
 }
 
 std::vector<Position> TRichEdit::WrapPoints(Position line, std::string_view big5) {
   std::vector<Position> points;
   const QTextBlock block = document()->findBlockByNumber(static_cast<int>(line));
-  if (!block.isValid()) return points;
+  if (!block.isValid())
+    return points;
   // The plain text layout lays a block out lazily; asking for its bounds makes it do so, at
   // the width it was given for the viewport.
   document()->documentLayout()->blockBoundingRect(block);
   const QTextLayout* layout = block.layout();
-  if (!layout || layout->lineCount() < 2) return points;
+  if (!layout || layout->lineCount() < 2)
+    return points;
   const QString text = block.text();
   MapPoint p;
   for (int i = 1; i < layout->lineCount(); ++i) {
     const qsizetype goal = layout->lineAt(i).textStart();
     while (p.u16 < text.size() && p.big5 < static_cast<Position>(big5.size()) && p.u16 < goal) {
       p.u16 += CodePointLength(text, p.u16);
-      p.big5 += static_cast<Position>(lookup::big5::CharLength(big5, static_cast<std::size_t>(p.big5)));
+      p.big5 +=
+          static_cast<Position>(lookup::big5::CharLength(big5, static_cast<std::size_t>(p.big5)));
     }
-    if (p.big5 > (points.empty() ? 0 : points.back()) && p.big5 < static_cast<Position>(big5.size()))
+    if (p.big5 > (points.empty() ? 0 : points.back()) &&
+        p.big5 < static_cast<Position>(big5.size()))
       points.push_back(p.big5);
   }
   return points;
@@ -281,13 +295,16 @@ TRichEdit::MapPoint TRichEdit::WalkTo(int block, std::string_view line, qsizetyp
   const QString& text = BlockText(block);
   // Scans move forward, so the last point reached keeps a walk down a long line linear.
   MapPoint p;
-  if (mapBlock_ == block && mapPoint_.u16 <= u16Goal && mapPoint_.big5 <= big5Goal) p = mapPoint_;
+  if (mapBlock_ == block && mapPoint_.u16 <= u16Goal && mapPoint_.big5 <= big5Goal)
+    p = mapPoint_;
   const auto size = static_cast<Position>(line.size());
   while (p.u16 < text.size() && p.big5 < size) {
     const qsizetype u16 = p.u16 + CodePointLength(text, p.u16);
     const Position big5 =
-        p.big5 + static_cast<Position>(lookup::big5::CharLength(line, static_cast<std::size_t>(p.big5)));
-    if (u16 > u16Goal || big5 > big5Goal) break;
+        p.big5 +
+        static_cast<Position>(lookup::big5::CharLength(line, static_cast<std::size_t>(p.big5)));
+    if (u16 > u16Goal || big5 > big5Goal)
+      break;
     p = {u16, big5};
   }
   mapBlock_ = block;
@@ -311,8 +328,8 @@ Position TRichEdit::Big5Position(int documentPosition) {
   const QTextBlock block =
       doc->findBlock(std::clamp(documentPosition, 0, doc->characterCount() - 1));
   const int number = block.blockNumber();
-  const MapPoint p = WalkTo(number, model.TableLineText(number),
-                            documentPosition - block.position(), kNoBig5Goal);
+  const MapPoint p =
+      WalkTo(number, model.TableLineText(number), documentPosition - block.position(), kNoBig5Goal);
   return model.TableLineStart(number) + p.big5;
 }
 

@@ -134,7 +134,8 @@ namespace {
 class Failing : public QObject {
 public:
   bool event(QEvent* e) override {
-    if (e->type() == QEvent::User) throw std::runtime_error("Event failed");
+    if (e->type() == QEvent::User)
+      throw std::runtime_error("Event failed");
     return QObject::event(e);
   }
 };

@@ -14,8 +14,7 @@ TEST(WindowKeys, ButtonHasTheFocusAtStartAndTabCyclesTheFourControls) {
   ShowAndActivate(*w.form);
   EXPECT_EQ(QApplication::focusWidget(), w->Button1);
 
-  const std::vector<QWidget*> forward = {w->Edit1, w->RichEdit1, w->ListBox1, w->Button1,
-                                         w->Edit1};
+  const std::vector<QWidget*> forward = {w->Edit1, w->RichEdit1, w->ListBox1, w->Button1, w->Edit1};
   for (QWidget* next : forward) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();

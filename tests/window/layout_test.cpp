@@ -40,7 +40,8 @@ Glyphs Shape(const QString& text, const QFont& font) {
   g.height = line.height();
   for (const QGlyphRun& run : layout.glyphRuns()) {
     g.families.insert(run.rawFont().familyName());
-    for (quint32 index : run.glyphIndexes()) g.missing += index == 0;
+    for (quint32 index : run.glyphIndexes())
+      g.missing += index == 0;
   }
   return g;
 }
@@ -55,8 +56,8 @@ int Scaled(const TForm1& form, int v) {
 TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
   Window w = CreateWithTable();
   TForm1& form = *w.form;
-  const QString table = QString::fromStdU16String(
-      lookup::big5::Decode(TableBig5())).replace("\r\n", "\n");
+  const QString table =
+      QString::fromStdU16String(lookup::big5::Decode(TableBig5())).replace("\r\n", "\n");
   struct Case {
     const char* name;
     QWidget* control;
@@ -67,24 +68,59 @@ TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
     int pixelSize;
     bool takesFocus;
   } cases[] = {
-      {"Label1", form.Label1, "framework::TLabel", {8, 8, 120, 13}, "請輸入欲查詢的中文字",
-       "DejaVu Sans", 11, false},
-      {"Button1", form.Button1, "framework::TButton", {136, 8, 65, 33}, "查詢", "DejaVu Sans", 11,
+      {"Label1",
+       form.Label1,
+       "framework::TLabel",
+       {8, 8, 120, 13},
+       "請輸入欲查詢的中文字",
+       "DejaVu Sans",
+       11,
+       false},
+      {"Button1",
+       form.Button1,
+       "framework::TButton",
+       {136, 8, 65, 33},
+       "查詢",
+       "DejaVu Sans",
+       11,
        true},
       {"Edit1", form.Edit1, "framework::TEdit", {8, 24, 121, 21}, "", "DejaVu Sans", 11, true},
-      {"RichEdit1", form.RichEdit1, "framework::TRichEdit", {8, 176, 337, 225}, table,
-       "DejaVu Sans", 11, true},
-      {"ListBox1", form.ListBox1, "framework::TListBox", {8, 48, 337, 121}, "", "DejaVu Sans", 11,
+      {"RichEdit1",
+       form.RichEdit1,
+       "framework::TRichEdit",
+       {8, 176, 337, 225},
+       table,
+       "DejaVu Sans",
+       11,
        true},
-      {"Panel1", form.Panel1, "framework::TPanel", {208, 8, 137, 33}, "VORD 討論區 ",
-       "Comic Neue", 19, false},
+      {"ListBox1",
+       form.ListBox1,
+       "framework::TListBox",
+       {8, 48, 337, 121},
+       "",
+       "DejaVu Sans",
+       11,
+       true},
+      {"Panel1",
+       form.Panel1,
+       "framework::TPanel",
+       {208, 8, 137, 33},
+       "VORD 討論區 ",
+       "Comic Neue",
+       19,
+       false},
   };
   const std::function<QString(QWidget*)> textOf = [&](QWidget* c) -> QString {
-    if (c == form.Label1) return form.Label1->text();
-    if (c == form.Button1) return form.Button1->text();
-    if (c == form.Edit1) return form.Edit1->text();
-    if (c == form.RichEdit1) return form.RichEdit1->toPlainText();
-    if (c == form.ListBox1) return ListLines(form).join("\n");
+    if (c == form.Label1)
+      return form.Label1->text();
+    if (c == form.Button1)
+      return form.Button1->text();
+    if (c == form.Edit1)
+      return form.Edit1->text();
+    if (c == form.RichEdit1)
+      return form.RichEdit1->toPlainText();
+    if (c == form.ListBox1)
+      return ListLines(form).join("\n");
     return form.Panel1->Caption();
   };
   for (const Case& c : cases) {
@@ -136,8 +172,7 @@ TEST(WindowLayout, WindowHasItsCaptionBoundsFrameAndIcon) {
   EXPECT_EQ(form.windowTitle(), "Form1");
   EXPECT_EQ(form.objectName(), "Form1");
   // Offscreen there is no frame: the outer bounds are the window's own.
-  EXPECT_EQ(form.frameGeometry(),
-            QRect(255, 183, Scaled(form, 358), Scaled(form, 440)));
+  EXPECT_EQ(form.frameGeometry(), QRect(255, 183, Scaled(form, 358), Scaled(form, 440)));
   const Qt::WindowFlags flags = form.windowFlags();
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
@@ -152,7 +187,8 @@ TEST(WindowLayout, WindowHasItsCaptionBoundsFrameAndIcon) {
   QSet<QRgb> colours;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(image.pixel(x, y)) == 255) colours.insert(image.pixel(x, y));
+      if (qAlpha(image.pixel(x, y)) == 255)
+        colours.insert(image.pixel(x, y));
   EXPECT_GT(colours.size(), 2);
   EXPECT_LE(colours.size(), 16);
 }
@@ -162,9 +198,10 @@ TEST(WindowLayout, ControlsStayPutAndScrollBarsReachTheRestWhenTheWindowIsSmall)
   TForm1& form = *w.form;
   ShowAndActivate(form);
   std::vector<QRect> before;
-  const std::vector<QWidget*> controls = {form.Label1, form.Button1, form.Edit1,
+  const std::vector<QWidget*> controls = {form.Label1,    form.Button1,  form.Edit1,
                                           form.RichEdit1, form.ListBox1, form.Panel1};
-  for (QWidget* c : controls) before.push_back(c->geometry());
+  for (QWidget* c : controls)
+    before.push_back(c->geometry());
   QScrollArea* scroller = form.Scroller();
 
   form.resize(600, 700);
@@ -174,7 +211,8 @@ TEST(WindowLayout, ControlsStayPutAndScrollBarsReachTheRestWhenTheWindowIsSmall)
 
   form.resize(200, 150);
   QTest::qWait(20);
-  for (std::size_t i = 0; i < controls.size(); ++i) EXPECT_EQ(controls[i]->geometry(), before[i]);
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    EXPECT_EQ(controls[i]->geometry(), before[i]);
   ASSERT_TRUE(scroller->horizontalScrollBar()->isVisible());
   ASSERT_TRUE(scroller->verticalScrollBar()->isVisible());
   // Scrolled to the far corner, the bottom right corner of the controls is in view.
@@ -205,8 +243,8 @@ TEST(WindowLayout, PanelDrawsARaisedOuterAndALoweredInnerBevel) {
     QPoint at;
     QRgb colour;
   } cases[] = {
-      {"outer top left", {0, 0}, light},      {"outer bottom right", {r, b}, dark},
-      {"inner top left", {1, 1}, dark},       {"inner bottom right", {r - 1, b - 1}, light},
+      {"outer top left", {0, 0}, light},         {"outer bottom right", {r, b}, dark},
+      {"inner top left", {1, 1}, dark},          {"inner bottom right", {r - 1, b - 1}, light},
       {"outer left, middle", {0, b / 2}, light}, {"inner left, middle", {1, b / 2}, dark},
   };
   for (const Case& c : cases) {
@@ -246,21 +284,25 @@ struct ScaledForm : framework::TForm {
   framework::TListBox* List = nullptr;
   explicit ScaledForm(int textHeight) {
     using namespace framework;
-    ReadDescription(FormDescription("Scaled")
-                        .Bounds(10, 20, 200, 100)
-                        .TextHeight(textHeight)
-                        .Add(Describe(&ScaledForm::Button, "Button").Bounds(10, 20, 30, 40))
-                        .Add(Describe(&ScaledForm::List, "List").Bounds(5, 6, 50, 60).ItemHeight(10)));
+    ReadDescription(
+        FormDescription("Scaled")
+            .Bounds(10, 20, 200, 100)
+            .TextHeight(textHeight)
+            .Add(Describe(&ScaledForm::Button, "Button").Bounds(10, 20, 30, 40))
+            .Add(Describe(&ScaledForm::List, "List").Bounds(5, 6, 50, 60).ItemHeight(10)));
   }
 };
 } // namespace
 
 TEST(WindowLayout, ScalesByMeasuredOverStoredTextHeight) {
-  const int measured = QFontMetrics(framework::DesignFont({"MS Sans Serif", -11, framework::DEFAULT_CHARSET}, 96)).height();
+  const int measured =
+      QFontMetrics(framework::DesignFont({"MS Sans Serif", -11, framework::DEFAULT_CHARSET}, 96))
+          .height();
   struct Case {
     int stored;
     double scale;
-  } cases[] = {{measured, 1.0}, {measured * 2, 0.5}, {measured / 2, measured / double(measured / 2)}};
+  } cases[] = {
+      {measured, 1.0}, {measured * 2, 0.5}, {measured / 2, measured / double(measured / 2)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     ScaledForm form(c.stored);
@@ -278,7 +320,8 @@ TEST(WindowLayout, ListKeepsItsOrderCutsWideLinesAndScrollsOnlyWhenFull) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
   framework::TListBox& list = *w->ListBox1;
-  for (const char* line : {"第 9 列", "第 10 列", "第 1 列"}) list.Items->Add(testsupport::B5(line));
+  for (const char* line : {"第 9 列", "第 10 列", "第 1 列"})
+    list.Items->Add(testsupport::B5(line));
   EXPECT_EQ(ListLines(*w.form), QStringList({"第 9 列", "第 10 列", "第 1 列"}));
   EXPECT_EQ(list.visualItemRect(list.item(0)).height(), Scaled(*w.form, 13));
   QTest::qWait(20);
@@ -289,7 +332,8 @@ TEST(WindowLayout, ListKeepsItsOrderCutsWideLinesAndScrollsOnlyWhenFull) {
   list.Items->Add(lookup::big5::Encode(wide.toStdU16String()));
   EXPECT_EQ(list.textElideMode(), Qt::ElideNone);
   const int rows = list.viewport()->height() / Scaled(*w.form, 13);
-  for (int i = list.count(); i <= rows; ++i) list.Items->Add("x");
+  for (int i = list.count(); i <= rows; ++i)
+    list.Items->Add("x");
   QTest::qWait(20);
   EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
   EXPECT_TRUE(list.verticalScrollBar()->isVisible());
@@ -297,7 +341,8 @@ TEST(WindowLayout, ListKeepsItsOrderCutsWideLinesAndScrollsOnlyWhenFull) {
 
   // Choosing a line does nothing but select it.
   const QString table = w->RichEdit1->toPlainText();
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                    list.visualItemRect(list.item(1)).center());
   EXPECT_EQ(list.count(), rows + 1);
   EXPECT_EQ(w->RichEdit1->toPlainText(), table);
   EXPECT_EQ(w->RichEdit1->SelStart(), 0);

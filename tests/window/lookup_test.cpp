@@ -4,8 +4,8 @@
 
 #include <QInputMethodEvent>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,11 @@ struct Place {
 Place ShownPlace(TForm1& form, int block, QChar ch) {
   const std::vector<ShownLine> lines = ShownLines(form);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].block != block) continue;
+    if (lines[i].block != block)
+      continue;
     const qsizetype at = lines[i].text.indexOf(ch);
-    if (at < 0) continue;
+    if (at < 0)
+      continue;
     const std::string before = lookup::big5::Encode(lines[i].text.left(at).toStdU16String());
     return {static_cast<int>(i) + 1, static_cast<int>(before.size()) + 1};
   }
@@ -138,12 +140,14 @@ TEST(WindowLookup, ALongTableLineWrapsAndTheRowIsTheViewLineShown) {
                                 Line(last.row, last.column, "ㄌㄨㄥˊ")}));
   // The line query agrees with the view about where that view line starts.
   lookup::Position tableLineStart = 0;
-  for (int i = 0; i < 4; ++i) tableLineStart += testsupport::B5(kTableLines[i]).size() + 2;
+  for (int i = 0; i < 4; ++i)
+    tableLineStart += testsupport::B5(kTableLines[i]).size() + 2;
   const ShownLine& line = shown[wrapped.row - 1];
   const QString block = w->RichEdit1->document()->findBlockByNumber(4).text();
   EXPECT_EQ(w->RichEdit1->Perform(lookup::EM_LINEINDEX, wrapped.row - 1, 0),
-            tableLineStart + static_cast<lookup::Position>(
-                                 lookup::big5::Encode(block.left(line.start).toStdU16String()).size()));
+            tableLineStart +
+                static_cast<lookup::Position>(
+                    lookup::big5::Encode(block.left(line.start).toStdU16String()).size()));
 
   // A narrower view wraps sooner; the rows follow the new layout.
   w->RichEdit1->resize(w->RichEdit1->width() - 120, w->RichEdit1->height());
@@ -166,7 +170,8 @@ TEST(WindowLookup, HiddenWindowLaysOutAtItsRealWidth) {
 
 TEST(WindowLookup, LastOccurrenceIsScrolledIntoView) {
   std::string table = TableBig5();
-  for (int i = 0; i < 300; ++i) table += "\r\n" + testsupport::B5("ㄆㄚ=爬");
+  for (int i = 0; i < 300; ++i)
+    table += "\r\n" + testsupport::B5("ㄆㄚ=爬");
   table += "\r\n" + testsupport::B5("ㄋㄧㄠˇ=鳥");
   Window w = CreateWithTable(table);
   ShowAndActivate(*w.form);

@@ -33,8 +33,10 @@ TEST(WindowRichEdit, MapsBig5PositionsToWidgetPositionsAndBack) {
   struct ToWidget {
     Position big5;
     int widget;
-  } toWidget[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2} /* inside 八 */, {4, 3}, {5, 5}, {6, 6},
-                  {7, 6} /* between CR and LF */, {8, 7}, {9, 7}, {10, 8}, {11, 8}, {-1, 0}};
+  } toWidget[] = {{0, 0}, {1, 1}, {2, 2},  {3, 2} /* inside 八 */,
+                  {4, 3}, {5, 5}, {6, 6},  {7, 6} /* between CR and LF */,
+                  {8, 7}, {9, 7}, {10, 8}, {11, 8},
+                  {-1, 0}};
   for (const auto& c : toWidget) {
     SCOPED_TRACE(c.big5);
     EXPECT_EQ(edit.DocumentPosition(c.big5), c.widget);
@@ -42,8 +44,8 @@ TEST(WindowRichEdit, MapsBig5PositionsToWidgetPositionsAndBack) {
   struct ToBig5 {
     int widget;
     Position big5;
-  } toBig5[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 4} /* inside the pair */, {5, 5},
-                {6, 6}, {7, 8}, {8, 10}};
+  } toBig5[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {4, 4} /* inside the pair */,
+                {5, 5}, {6, 6}, {7, 8}, {8, 10}};
   for (const auto& c : toBig5) {
     SCOPED_TRACE(c.widget);
     EXPECT_EQ(edit.Big5Position(c.widget), c.big5);
@@ -106,10 +108,24 @@ TEST(WindowRichEdit, MirrorFollowsEveryKindOfEdit) {
          c.movePosition(QTextCursor::StartOfBlock);
          c.deletePreviousChar();
        }},
-      {"undo, then redo", [&] { doc->undo(); doc->redo(); doc->undo(); }},
-      {"characters the code page lacks", [&] { QTextCursor(doc).insertText(QString::fromUtf8("é😀\n")); }},
-      {"paste over everything", [&] { edit.selectAll(); edit.insertPlainText("a\r\nb\rc"); }},
-      {"delete everything", [&] { edit.selectAll(); edit.textCursor().removeSelectedText(); }},
+      {"undo, then redo",
+       [&] {
+         doc->undo();
+         doc->redo();
+         doc->undo();
+       }},
+      {"characters the code page lacks",
+       [&] { QTextCursor(doc).insertText(QString::fromUtf8("é😀\n")); }},
+      {"paste over everything",
+       [&] {
+         edit.selectAll();
+         edit.insertPlainText("a\r\nb\rc");
+       }},
+      {"delete everything",
+       [&] {
+         edit.selectAll();
+         edit.textCursor().removeSelectedText();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,8 +165,8 @@ TEST(WindowRichEdit, LoadsEveryLineBreakAsOneAndFailsWithoutChangingTheText) {
   struct Case {
     const char* name;
     std::string file;
-  } cases[] = {{"CR LF", "a\r\nb\r\nc"}, {"LF", "a\nb\nc"}, {"CR", "a\rb\rc"},
-               {"mixed", "a\rb\r\nc"}};
+  } cases[] = {
+      {"CR LF", "a\r\nb\r\nc"}, {"LF", "a\nb\nc"}, {"CR", "a\rb\rc"}, {"mixed", "a\rb\r\nc"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Window w = CreateWithTable(c.file);
@@ -174,7 +190,8 @@ TEST(WindowRichEdit, LoadsEveryLineBreakAsOneAndFailsWithoutChangingTheText) {
 
 TEST(WindowRichEdit, SelStartDoesNotScrollSelLengthDoes) {
   std::string table;
-  for (int i = 0; i < 300; ++i) table += testsupport::B5("ㄆㄚ=爬") + "\r\n";
+  for (int i = 0; i < 300; ++i)
+    table += testsupport::B5("ㄆㄚ=爬") + "\r\n";
   Window w = CreateWithTable(table);
   ShowAndActivate(*w.form);
   framework::TRichEdit& edit = *w->RichEdit1;
@@ -198,7 +215,9 @@ TEST(WindowRichEdit, SelStartDoesNotScrollSelLengthDoes) {
 
 TEST(WindowRichEdit, ShowsNoScrollBarsAndHidesTheSelectionWithoutTheFocus) {
   std::string table;
-  for (int i = 0; i < 100; ++i) table += testsupport::B5("ㄆㄚ=爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬") + "\r\n";
+  for (int i = 0; i < 100; ++i)
+    table +=
+        testsupport::B5("ㄆㄚ=爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬") + "\r\n";
   Window w = CreateWithTable(table);
   ShowAndActivate(*w.form);
   framework::TRichEdit& edit = *w->RichEdit1;
@@ -214,7 +233,8 @@ TEST(WindowRichEdit, ShowsNoScrollBarsAndHidesTheSelectionWithoutTheFocus) {
     const QImage image = edit.viewport()->grab().toImage();
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == highlight;
+      for (int x = 0; x < image.width(); ++x)
+        count += image.pixel(x, y) == highlight;
     return count;
   };
   w->Button1->setFocus();

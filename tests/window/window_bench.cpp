@@ -19,7 +19,8 @@ namespace {
 long ResidentKiB() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::stol(line.substr(6));
   return -1;
 }
 
@@ -56,7 +57,8 @@ void Measure(const std::string& dir, const char* label) {
   const auto frequent = lookup("ㄅ");
   const auto again = lookup("ㄅ");
   QTextBlock block = form->RichEdit1->document()->lastBlock();
-  while (block.isValid() && block.text().isEmpty()) block = block.previous();
+  while (block.isValid() && block.text().isEmpty())
+    block = block.previous();
   const auto last = lookup(block.text().right(1).toUtf8().constData());
 
   // A keystroke at the end of the text, then the lookup that takes the edit in.
@@ -71,8 +73,8 @@ void Measure(const std::string& dir, const char* label) {
   const auto afterEdit = lookup("ㄅ");
   const long rssEnd = ResidentKiB();
 
-  std::printf("%-22s create %8.1f ms  shown %8.1f ms  (%.1f ms since main)  RSS %7ld KiB\n",
-              label, create, shown, sinceStartShown, rssShown);
+  std::printf("%-22s create %8.1f ms  shown %8.1f ms  (%.1f ms since main)  RSS %7ld KiB\n", label,
+              create, shown, sinceStartShown, rssShown);
   std::printf("%-22s lookup ㄅ %8.1f ms (%d lines), again %8.1f ms, last line's %8.1f ms (%d)\n",
               "", frequent.first, frequent.second, again.first, last.first, last.second);
   std::printf("%-22s keystroke at the end %6.1f ms, lookup after it %8.1f ms  RSS %7ld KiB\n", "",
@@ -106,7 +108,8 @@ int main(int argc, char* argv[]) {
     const std::size_t size = std::stoul(argv[i]) << 20;
     std::string big;
     big.reserve(size + table.size());
-    while (big.size() < size) big += table + "\r\n";
+    while (big.size() < size)
+      big += table + "\r\n";
     write(big);
     Measure(base.toStdString(), (std::string(argv[i]) + " MiB table").c_str());
   }

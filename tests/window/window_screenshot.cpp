@@ -16,18 +16,22 @@ int main(int argc, char* argv[]) {
   }
   framework::TApplication application(argc, argv);
   framework::Application->Initialize();
-  if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) return 2;
+  if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1])))
+    return 2;
   framework::Application->CreateForm(Form1);
   Form1->show();
-  if (!QTest::qWaitForWindowExposed(Form1)) return 1;
+  if (!QTest::qWaitForWindowExposed(Form1))
+    return 1;
   Form1->Edit1->setText(QString::fromUtf8(argv[2]));
   QTest::mouseClick(Form1->Button1, Qt::LeftButton);
   QTest::qWait(50);
-  if (!Form1->grab().save(QString::fromLocal8Bit(argv[3]))) return 1;
+  if (!Form1->grab().save(QString::fromLocal8Bit(argv[3])))
+    return 1;
   if (argc > 4) {
     // The icon, enlarged without smoothing so that its pixels show.
     const QImage icon = framework::Application->windowIcon().pixmap(32, 32).toImage();
-    if (!icon.scaled(256, 256).save(QString::fromLocal8Bit(argv[4]))) return 1;
+    if (!icon.scaled(256, 256).save(QString::fromLocal8Bit(argv[4])))
+      return 1;
   }
   std::printf("%s: %d result lines\n", argv[3], Form1->ListBox1->count());
   return 0;

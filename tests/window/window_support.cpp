@@ -30,7 +30,8 @@ const std::size_t kTableLineCount = std::size(kTableLines);
 std::string TableBig5() {
   std::string text;
   for (std::size_t i = 0; i < kTableLineCount; ++i) {
-    if (i) text += "\r\n";
+    if (i)
+      text += "\r\n";
     text += testsupport::B5(kTableLines[i]);
   }
   return text;
@@ -38,7 +39,8 @@ std::string TableBig5() {
 
 std::unique_ptr<TForm1> CreateIn(const std::string& dir) {
   const QString previous = QDir::currentPath();
-  if (!QDir::setCurrent(QString::fromStdString(dir))) ADD_FAILURE() << "cannot enter " << dir;
+  if (!QDir::setCurrent(QString::fromStdString(dir)))
+    ADD_FAILURE() << "cannot enter " << dir;
   TForm1* form = nullptr;
   framework::Application->CreateForm(form);
   QDir::setCurrent(previous);
@@ -66,7 +68,8 @@ void ShowAndActivate(TForm1& form) {
 
 QStringList ListLines(const TForm1& form) {
   QStringList lines;
-  for (int i = 0; i < form.ListBox1->count(); ++i) lines << form.ListBox1->item(i)->text();
+  for (int i = 0; i < form.ListBox1->count(); ++i)
+    lines << form.ListBox1->item(i)->text();
   return lines;
 }
 
@@ -84,16 +87,19 @@ BoxCatcher::BoxCatcher() {
 
 void BoxCatcher::Poll() {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  if (!box || !box->isVisible()) return;
+  if (!box || !box->isVisible())
+    return;
   Box seen;
   seen.text = box->text();
   seen.title = box->windowTitle();
   seen.icon = box->icon();
-  for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+  for (QAbstractButton* b : box->buttons())
+    seen.buttons << b->text();
   seen.modality = box->windowModality();
   seen.hasParent = box->parent() != nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != box && w->isVisible()) ++seen.visibleWindows;
+    if (w != box && w->isVisible())
+      ++seen.visibleWindows;
   boxes_.push_back(seen);
   if (QAbstractButton* ok = box->button(QMessageBox::Ok))
     ok->click();

@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // Listing the tests needs no window system.
-  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  if (GTEST_FLAG_GET(list_tests))
+    return RUN_ALL_TESTS();
   framework::TApplication application(argc, argv);
   framework::Application->Initialize();
   return RUN_ALL_TESTS();
