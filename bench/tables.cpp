@@ -113,6 +113,14 @@ const Query& CommonQuery() {
   return query;
 }
 
+const Query& EverydayQuery() {
+  static const Query query = [] {
+    const std::string big5 = *lookup::big5::EncodeExact(u"的");
+    return MakeQuery(big5, CharacterCounts(BundledTable())[big5]);
+  }();
+  return query;
+}
+
 std::string SizeName(std::size_t bytes) {
   if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + "MiB";
   return std::to_string(bytes >> 10) + "KiB";

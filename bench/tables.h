@@ -25,6 +25,8 @@ struct Query {
 const Query& RareQuery();
 // The character whose occurrences come closest to one per 100 bytes of the table.
 const Query& CommonQuery();
+// 的, the most frequent character of written Chinese: a lookup a user makes every day.
+const Query& EverydayQuery();
 
 // "64KiB", "16MiB": a size for benchmark names.
 std::string SizeName(std::size_t bytes);

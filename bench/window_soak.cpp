@@ -1,0 +1,226 @@
+// The soak: lookups in a row through the offscreen window on the bundled table, with random
+// queries and random edits of the view between them, typed as a user would. Every list is
+// checked against the core's lookup over the view's text, and the memory is printed as it goes.
+// Fails when a lookup disagrees (a crash fails it anyway), and with --max-growth=MiB when the
+// heap in use grew by more than that after the first tenth of the run. Built with the
+// sanitizers, LeakSanitizer fails it for any memory the program lost.
+// Usage: window_soak [lookups, default 10000] [seed] [--no-undo] [--no-edits] [--renew]
+//   --no-undo: the view keeps no undo history; --no-edits: lookups alone; --renew: every tenth
+//   of the run, the view is given its own text again (a fresh document, without the history
+//   and the pieces its edits left). Each tells the widget's own growth from the program's.
+//   --max-growth=MiB: fail when the heap grew more than that after the first tenth.
+#include "app/Unit1.h"
+#include "bench/tables.h"
+#include "framework/qt/application.h"
+#include "lookup/big5.h"
+#include "lookup/lookup_scan.h"
+#include "lookup/memory_view.h"
+
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QTextBlock>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <malloc.h>
+#include <random>
+#include <string>
+
+namespace {
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// Bytes the program holds from malloc, mapped blocks included.
+double HeapMiB() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The part of a result line that the view's layout does not decide: its reading.
+QString Reading(const QString& line) { return line.mid(line.indexOf(u'：') + 1); }
+
+class Soak {
+public:
+  Soak(TForm1& form, unsigned seed, bool edits) : form_(form), random_(seed), edits_(edits) {
+    initialLength_ = form_.RichEdit1->GetTextLen();
+    initialLines_ = form_.RichEdit1->document()->blockCount();
+  }
+
+  // One random edit of the view, then one random lookup, checked. False on a disagreement.
+  bool Step(int n) {
+    if (edits_) Edit();
+    const std::u16string query = Query();
+    form_.Edit1->setText(QString::fromStdU16String(query));
+    QTest::mouseClick(form_.Button1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return Check(n, query);
+  }
+
+private:
+  int Uniform(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+  // Keys and input-method text at a random place, or a selection deleted, or two lines joined;
+  // the text keeps about its first length and number of lines, so that what it holds cannot
+  // pass for a leak.
+  void Edit() {
+    framework::TRichEdit* view = form_.RichEdit1;
+    QTextDocument* doc = view->document();
+    view->setFocus();
+    QTextCursor cursor = view->textCursor();
+    const bool tooManyLines = doc->blockCount() > initialLines_;
+    if (tooManyLines && Uniform(2)) { // join a line to the one above
+      cursor.setPosition(doc->findBlockByNumber(1 + Uniform(doc->blockCount() - 1)).position());
+      view->setTextCursor(cursor);
+      QTest::keyClick(view, Qt::Key_Backspace);
+      form_.Button1->setFocus();
+      return;
+    }
+    cursor.setPosition(Uniform(doc->characterCount()));
+    view->setTextCursor(cursor);
+    const auto length = view->GetTextLen();
+    const bool grow = length < initialLength_ * 101 / 100 && (length < initialLength_ || Uniform(2));
+    if (grow) {
+      switch (Uniform(4)) {
+      case 0: QTest::keyClicks(view, "ab="); break;
+      case 1: QTest::keyClick(view, tooManyLines ? Qt::Key_Space : Qt::Key_Return); break;
+      case 2: { // a Chinese character, as an input method commits it
+        QInputMethodEvent commit;
+        commit.setCommitString(Uniform(2) ? QStringLiteral("龍") : QStringLiteral("ㄅㄚ=八"));
+        QCoreApplication::sendEvent(view, &commit);
+        break;
+      }
+      default: QTest::keyClick(view, Qt::Key_Tab); break;
+      }
+    } else {
+      switch (Uniform(3)) {
+      case 0: QTest::keyClick(view, Qt::Key_Backspace); break;
+      case 1: QTest::keyClick(view, Qt::Key_Delete); break;
+      default:
+        for (int i = 1 + Uniform(6); i > 0; --i) QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(view, Qt::Key_Delete);
+      }
+    }
+    form_.Button1->setFocus();
+  }
+
+  // Mostly a character of the view's text, as a user looks one up; now and then a reading's
+  // symbol (hundreds of lines), two characters, a Latin letter, nothing, or an absent character.
+  std::u16string Query() {
+    const QString text = form_.RichEdit1->toPlainText();
+    const auto at = [&](int length) {
+      return text.mid(Uniform(static_cast<int>(text.size())), length).toStdU16String();
+    };
+    const int kind = Uniform(100);
+    if (kind < 3) return u"";
+    if (kind < 5) return u"\u9F98"; // not in code page 950
+    if (kind < 10) return std::u16string(1, static_cast<char16_t>(u'a' + Uniform(26)));
+    if (kind < 15) return at(2);
+    if (kind < 20) return bench::CommonQuery().text;
+    for (;;) { // an ideograph
+      const std::u16string c = at(1);
+      if (!c.empty() && c[0] >= 0x4E00 && c[0] <= 0x9FFF) return c;
+    }
+  }
+
+  bool Check(int n, const std::u16string& query) {
+    // The window's Big5 mirror against its widget's text...
+    const std::string big5 = form_.RichEdit1->Text();
+    const std::u16string shown = form_.RichEdit1->toPlainText().replace(u'\n', "\r\n").toStdU16String();
+    if (big5 != lookup::big5::Encode(shown)) {
+      std::fprintf(stderr, "lookup %d: the view's Big5 text differs from its widget's\n", n);
+      return false;
+    }
+    // ...and its list against the core's over that text: the same occurrences and readings.
+    lookup::MemoryView core;
+    core.SetText(big5);
+    lookup::MemoryList expected;
+    lookup::RunLookup(core, query, expected);
+    const int count = form_.ListBox1->count();
+    bool same = count == static_cast<int>(expected.items.size());
+    for (int i = 0; same && i < count; ++i)
+      same = Reading(form_.ListBox1->item(i)->text()) ==
+             Reading(QString::fromStdU16String(lookup::big5::Decode(expected.items[i])));
+    if (!same)
+      std::fprintf(stderr, "lookup %d of \"%s\": the window listed %d lines, the core %zu\n", n,
+                   lookup::big5::ToUtf8(query).c_str(), count, expected.items.size());
+    return same;
+  }
+
+  TForm1& form_;
+  std::mt19937 random_;
+  bool edits_;
+  lookup::Position initialLength_;
+  int initialLines_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  framework::TApplication application(argc, argv);
+  framework::Application->Initialize();
+  const int lookups = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1u;
+  bool noUndo = false, noEdits = false, renew = false;
+  double maxGrowth = -1;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--max-growth=", 13) == 0) maxGrowth = std::atof(argv[i] + 13);
+    noUndo |= std::string(argv[i]) == "--no-undo";
+    noEdits |= std::string(argv[i]) == "--no-edits";
+    renew |= std::string(argv[i]) == "--renew";
+  }
+
+  // The bundled table as phonetic.txt of a scratch folder, the current directory at creation.
+  std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                    "/zhuyin-soak-XXXXXX";
+  if (!mkdtemp(dir.data())) return 2;
+  {
+    const std::string& table = bench::BundledTable();
+    std::ofstream(dir + "/phonetic.txt", std::ios::binary).write(table.data(), table.size());
+  }
+  QDir::setCurrent(QString::fromStdString(dir));
+  TForm1* form = nullptr;
+  framework::Application->CreateForm(form);
+  form->show();
+  if (!QTest::qWaitForWindowExposed(form)) return 2;
+  std::system(("rm -rf '" + dir + "'").c_str());
+  if (noUndo) form->RichEdit1->document()->setUndoRedoEnabled(false);
+
+  Soak soak(*form, seed, !noEdits);
+  const int tenth = std::max(1, lookups / 10);
+  double heapAtTenth = 0;
+  const auto start = std::chrono::steady_clock::now();
+  std::printf("%8s %10s %10s %12s %10s %8s %10s\n", "lookups", "RSS MiB", "heap MiB", "undo steps",
+              "seconds", "lines", "bytes");
+  for (int n = 1; n <= lookups; ++n) {
+    if (!soak.Step(n)) return 1;
+    if (renew && n % tenth == 0) form->RichEdit1->SetText(form->RichEdit1->Text());
+    if (n % tenth == 0 || n == lookups) {
+      const double heap = HeapMiB();
+      if (n == tenth) heapAtTenth = heap;
+      std::printf("%8d %10.1f %10.1f %12d %10.1f %8d %10lld\n", n, ResidentKiB() / 1024.0, heap,
+                  form->RichEdit1->document()->availableUndoSteps(),
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  form->RichEdit1->document()->blockCount(),
+                  static_cast<long long>(form->RichEdit1->GetTextLen()));
+      std::fflush(stdout);
+    }
+  }
+  const double growth = HeapMiB() - heapAtTenth;
+  std::printf("heap growth from lookup %d to %d: %.2f MiB\n", tenth, lookups, growth);
+  delete form;
+  if (maxGrowth >= 0 && growth > maxGrowth) {
+    std::fprintf(stderr, "the heap grew by more than %.2f MiB\n", maxGrowth);
+    return 1;
+  }
+  return 0;
+}
