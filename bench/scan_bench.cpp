@@ -1,5 +1,6 @@
 // The lookup scan on tables of 64 KiB to 64 MiB beside memmem counting the same query over the
 // same bytes, timed in the same iterations; a summary of the ratios and of the growth with size.
+// For the README's figures: scan_bench --benchmark_repetitions=5
 #include "bench/tables.h"
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
@@ -11,7 +12,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,15 +55,7 @@ std::size_t CountWithMemmem(const std::string& text, const std::string& needle) 
   return count;
 }
 
-struct Figures {
-  double scanSeconds = 0;    // per lookup
-  double baselineSeconds = 0; // per memmem count
-  std::size_t occurrences = 0;
-};
-// The last run's figures by query name and table size, for the summary.
-std::map<std::pair<std::string, std::size_t>, Figures> results;
-
-void BM_Scan(benchmark::State& state, const bench::Query* query, const char* queryName) {
+void BM_Scan(benchmark::State& state, const bench::Query* query) {
   const auto size = static_cast<std::size_t>(state.range(0));
   Table& table = TableFor(size);
   lookup::MemoryList list;
@@ -86,20 +81,19 @@ void BM_Scan(benchmark::State& state, const bench::Query* query, const char* que
     state.SetIterationTime(s);
   }
   const auto n = static_cast<double>(state.iterations());
-  const std::size_t occurrences = list.items.size();
-  Figures& f = results[{queryName, size}];
-  f = {scan / n, baseline / n, occurrences};
+  const auto occurrences = static_cast<double>(list.items.size());
+  scan /= n;
+  baseline /= n;
 
   state.SetBytesProcessed(static_cast<std::int64_t>(table.text.size()) * state.iterations());
-  state.counters["occurrences"] = static_cast<double>(occurrences);
+  state.counters["occurrences"] = occurrences;
   state.counters["memmem_hits"] = static_cast<double>(baselineCount);
-  state.counters["memmem_ms"] = f.baselineSeconds * 1e3;
-  state.counters["ratio"] = f.scanSeconds / f.baselineSeconds;
+  state.counters["memmem_ms"] = baseline * 1e3;
+  state.counters["ratio"] = scan / baseline;
   if (occurrences > 0) {
-    state.counters["ns_per_occ"] = f.scanSeconds / static_cast<double>(occurrences) * 1e9;
+    state.counters["ns_per_occ"] = scan / occurrences * 1e9;
     // The part of the scan's time that memmem does not also spend.
-    state.counters["extra_ns_per_occ"] =
-        (f.scanSeconds - f.baselineSeconds) / static_cast<double>(occurrences) * 1e9;
+    state.counters["extra_ns_per_occ"] = (scan - baseline) / occurrences * 1e9;
   }
 }
 
@@ -109,7 +103,7 @@ void RegisterAll() {
   for (const auto& [name, query] : queries) {
     for (std::size_t size : kSizes) {
       benchmark::RegisterBenchmark(("Scan/" + std::string(name) + "/" + bench::SizeName(size)).c_str(),
-                                   BM_Scan, query, name)
+                                   BM_Scan, query)
           ->Arg(static_cast<std::int64_t>(size))
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
@@ -117,32 +111,55 @@ void RegisterAll() {
   }
 }
 
-// Ratios against the baseline, and the growth of the scan's time over 16 times the text.
-void PrintSummary() {
-  if (results.empty()) return;
-  std::printf("\n%-7s %6s %12s %12s %12s %8s %12s\n", "query", "size", "occurrences", "scan ms",
-              "memmem ms", "ratio", "ns/occ");
-  for (const auto& [key, f] : results)
-    std::printf("%-7s %6s %12zu %12.3f %12.3f %8.2f %12.1f\n", key.first.c_str(),
-                bench::SizeName(key.second).c_str(), f.occurrences, f.scanSeconds * 1e3,
-                f.baselineSeconds * 1e3, f.scanSeconds / f.baselineSeconds,
-                f.occurrences ? f.scanSeconds / static_cast<double>(f.occurrences) * 1e9 : 0.0);
-  std::printf("\ngrowth over 16x the text (goal: at most 20x)\n");
-  for (const auto& [key, f] : results) {
-    auto big = results.find({key.first, key.second * 16});
-    if (big == results.end()) continue;
-    std::printf("%-7s %6s -> %-6s %8.2fx time, %8.2fx occurrences\n", key.first.c_str(),
-                bench::SizeName(key.second).c_str(), bench::SizeName(key.second * 16).c_str(),
-                big->second.scanSeconds / f.scanSeconds,
-                f.occurrences ? static_cast<double>(big->second.occurrences) /
-                                    static_cast<double>(f.occurrences)
-                              : 0.0);
+// After the table: the ratios against the baseline, and the growth of the scan's time over 16
+// times the text. With repetitions, from their medians.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      // "Scan/rare/64KiB/65536/manual_time": the query and the size.
+      const std::string name = r.run_name.function_name;
+      const auto first = name.find('/'), second = name.find('/', first + 1);
+      const std::string query = name.substr(first + 1, second - first - 1);
+      Figures& f = figures_[{query, static_cast<std::size_t>(std::stoull(r.run_name.args))}];
+      f.scanMs = r.GetAdjustedRealTime();
+      f.baselineMs = r.counters.at("memmem_ms");
+      f.occurrences = r.counters.at("occurrences");
+    }
   }
-  const auto& rare = bench::RareQuery();
-  const auto& common = bench::CommonQuery();
-  std::printf("\nqueries: rare %zu and common %zu occurrences in the bundled table (%zu bytes)\n",
-              rare.occurrencesInTable, common.occurrencesInTable, bench::BundledTable().size());
-}
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (figures_.empty()) return;
+    std::printf("\n%-7s %6s %12s %12s %12s %8s %12s\n", "query", "size", "occurrences", "scan ms",
+                "memmem ms", "ratio", "ns/occ");
+    for (const auto& [key, f] : figures_)
+      std::printf("%-7s %6s %12.0f %12.3f %12.3f %8.2f %12.1f\n", key.first.c_str(),
+                  bench::SizeName(key.second).c_str(), f.occurrences, f.scanMs, f.baselineMs,
+                  f.scanMs / f.baselineMs, f.occurrences ? f.scanMs / f.occurrences * 1e6 : 0.0);
+    std::printf("\ngrowth over 16x the text (goal: at most 20x)\n");
+    for (const auto& [key, f] : figures_) {
+      const auto big = figures_.find({key.first, key.second * 16});
+      if (big == figures_.end()) continue;
+      std::printf("%-7s %6s -> %-6s %8.2fx time, %8.2fx occurrences\n", key.first.c_str(),
+                  bench::SizeName(key.second).c_str(), bench::SizeName(key.second * 16).c_str(),
+                  big->second.scanMs / f.scanMs,
+                  f.occurrences ? big->second.occurrences / f.occurrences : 0.0);
+    }
+    std::printf("\nqueries: rare %zu and common %zu occurrences in the bundled table (%zu bytes)\n",
+                bench::RareQuery().occurrencesInTable, bench::CommonQuery().occurrencesInTable,
+                bench::BundledTable().size());
+  }
+
+private:
+  struct Figures {
+    double scanMs = 0, baselineMs = 0, occurrences = 0;
+  };
+  std::map<std::pair<std::string, std::size_t>, Figures> figures_;
+};
 
 } // namespace
 
@@ -150,8 +167,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RegisterAll();
-  benchmark::RunSpecifiedBenchmarks();
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  PrintSummary();
   return 0;
 }
