@@ -18,6 +18,8 @@ std::string ResultLine(Position row, Position column, std::string_view reading) 
 }
 
 void RunLookup(TableView& view, std::u16string_view query, ResultList& results) {
+  // Each occurrence is selected in turn, but only the last selection is ever seen.
+  const ViewUpdate update(view);
   view.SetSelStart(0);
   results.Clear();
   // A query with a character the code page lacks can match nothing.

@@ -53,6 +53,24 @@ public:
   // The reading of the table line holding `pos`: its text before the first "=", looked for in
   // the line's first kLineBufferSize bytes; empty without "=" there.
   virtual std::string ReadingAt(Position pos) = 0;
+
+  // Brackets a series of selection changes of which only the last needs to be shown: between
+  // them a view may keep the selection to itself (reading it back gives what was set) and show
+  // it, scrolled into view if asked, at the matching EndUpdate. They nest.
+  virtual void BeginUpdate() {}
+  virtual void EndUpdate() {}
+};
+
+// BeginUpdate/EndUpdate for a scope, also when it is left by an exception.
+class ViewUpdate {
+public:
+  explicit ViewUpdate(TableView& view) : view_(view) { view_.BeginUpdate(); }
+  ~ViewUpdate() { view_.EndUpdate(); }
+  ViewUpdate(const ViewUpdate&) = delete; // one bracket per scope
+  ViewUpdate& operator=(const ViewUpdate&) = delete;
+
+private:
+  TableView& view_;
 };
 
 // The part of every view that is the same whatever shows the text: the operations above over a

@@ -129,6 +129,7 @@ void TRichEdit::SetHideSelection(bool on) {
 // --- text ---
 
 void TRichEdit::Replace(const QString& text, std::string big5) {
+  if (held_) held_ = HeldSelection{}; // the new text starts with the caret at the top
   replacing_ = true;
   setPlainText(text);
   replacing_ = false;
@@ -333,16 +334,27 @@ Position TRichEdit::Big5Position(int documentPosition) {
   return model.TableLineStart(number) + p.big5;
 }
 
-Position TRichEdit::SelStart() { return Big5Position(textCursor().selectionStart()); }
+Position TRichEdit::SelStart() {
+  if (held_) return held_->start;
+  return Big5Position(textCursor().selectionStart());
+}
 
 Position TRichEdit::SelLength() {
+  if (held_) return held_->length;
   const QTextCursor cursor = textCursor();
   return Big5Position(cursor.selectionEnd()) - Big5Position(cursor.selectionStart());
 }
 
 void TRichEdit::SetSelStart(Position pos) {
+  // Through the widget's positions, so that a position inside a character stands for its start
+  // whether or not the selection is held.
+  const int at = DocumentPosition(pos);
+  if (updateDepth_ > 0) {
+    held_ = HeldSelection{Big5Position(at), 0, false};
+    return;
+  }
   QTextCursor cursor = textCursor();
-  cursor.setPosition(DocumentPosition(pos));
+  cursor.setPosition(at);
   // Setting the cursor scrolls it into view; this operation must not scroll.
   const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
   PaintingHeld held(viewport());
@@ -354,12 +366,35 @@ void TRichEdit::SetSelStart(Position pos) {
 void TRichEdit::SetSelLength(Position length) {
   const Position start = SelStart();
   const Position end = std::clamp<Position>(start + length, 0, Model().Length());
+  if (updateDepth_ > 0) {
+    held_ = HeldSelection{start, Big5Position(DocumentPosition(end)) - start, true};
+    return;
+  }
+  ShowSelection({start, end - start, true});
+}
+
+void TRichEdit::ShowSelection(const HeldSelection& selection) {
+  const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
   QTextCursor cursor = textCursor();
-  cursor.setPosition(DocumentPosition(start));
-  cursor.setPosition(DocumentPosition(end), QTextCursor::KeepAnchor);
+  cursor.setPosition(DocumentPosition(selection.start));
+  cursor.setPosition(DocumentPosition(selection.start + selection.length), QTextCursor::KeepAnchor);
   PaintingHeld held(viewport());
   setTextCursor(cursor);
-  ensureCursorVisible();
+  if (selection.scroll) {
+    ensureCursorVisible();
+  } else {
+    horizontalScrollBar()->setValue(h);
+    verticalScrollBar()->setValue(v);
+  }
+}
+
+void TRichEdit::BeginUpdate() { ++updateDepth_; }
+
+void TRichEdit::EndUpdate() {
+  if (updateDepth_ == 0 || --updateDepth_ > 0 || !held_) return;
+  const HeldSelection selection = *held_;
+  held_.reset();
+  ShowSelection(selection);
 }
 
 // --- keys ---

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,11 @@ public:
   lookup::Position SelLength() override;
   void SetSelStart(lookup::Position pos) override;
   void SetSelLength(lookup::Position length) override;
+  // Inside the bracket the selection is kept in Big5 positions and given to the widget once, at
+  // the end: moving the widget's cursor lays out and shapes the text around it, which costs
+  // far more than the search itself.
+  void BeginUpdate() override;
+  void EndUpdate() override;
 
   void LoadFromFile(const std::string& path);
 
@@ -116,6 +122,16 @@ private:
   QString cachedText_;
   int mapBlock_ = -1;
   MapPoint mapPoint_;
+
+  // The selection set inside BeginUpdate/EndUpdate, not yet given to the widget.
+  struct HeldSelection {
+    lookup::Position start = 0;
+    lookup::Position length = 0;
+    bool scroll = false;
+  };
+  int updateDepth_ = 0;
+  std::optional<HeldSelection> held_;
+  void ShowSelection(const HeldSelection& selection);
 
   bool hideSelection_ = false;
   QPalette shownSelection_;
