@@ -48,7 +48,8 @@ std::size_t CountWithMemmem(const std::string& text, const std::string& needle) 
   std::size_t count = 0;
   const char* p = text.data();
   const char* end = p + text.size();
-  while (const void* hit = memmem(p, static_cast<std::size_t>(end - p), needle.data(), needle.size())) {
+  while (const void* hit =
+             memmem(p, static_cast<std::size_t>(end - p), needle.data(), needle.size())) {
     ++count;
     p = static_cast<const char*>(hit) + needle.size();
   }
@@ -98,12 +99,12 @@ void BM_Scan(benchmark::State& state, const bench::Query* query) {
 }
 
 void RegisterAll() {
-  const std::pair<const char*, const bench::Query*> queries[] = {
-      {"rare", &bench::RareQuery()}, {"common", &bench::CommonQuery()}};
+  const std::pair<const char*, const bench::Query*> queries[] = {{"rare", &bench::RareQuery()},
+                                                                 {"common", &bench::CommonQuery()}};
   for (const auto& [name, query] : queries) {
     for (std::size_t size : kSizes) {
-      benchmark::RegisterBenchmark(("Scan/" + std::string(name) + "/" + bench::SizeName(size)).c_str(),
-                                   BM_Scan, query)
+      benchmark::RegisterBenchmark(
+          ("Scan/" + std::string(name) + "/" + bench::SizeName(size)).c_str(), BM_Scan, query)
           ->Arg(static_cast<std::int64_t>(size))
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);

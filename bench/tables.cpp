@@ -85,7 +85,9 @@ const Query& RareQuery() {
       const std::size_t eq = line.find('=');
       if (eq == std::string_view::npos) continue;
       const std::string characters(line.substr(eq + 1));
-      if (characters.size() != 2 || !lookup::big5::IsLeadByte(static_cast<unsigned char>(characters[0]))) continue;
+      if (characters.size() != 2 ||
+          !lookup::big5::IsLeadByte(static_cast<unsigned char>(characters[0])))
+        continue;
       if (counts.at(characters) == 1) return MakeQuery(characters, 1);
     }
     std::fprintf(stderr, "the table has no reading with a single, unique character\n");

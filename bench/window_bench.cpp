@@ -54,8 +54,8 @@ std::string TableBytes(const std::string& name) {
 }
 
 void MakeTables(TableDirs& t, const char* const* names, std::size_t count) {
-  std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                        "/zhuyin-bench-XXXXXX";
+  std::string pattern =
+      std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zhuyin-bench-XXXXXX";
   if (!mkdtemp(pattern.data())) std::abort();
   t.root = pattern;
   for (std::size_t i = 0; i < count; ++i) {
@@ -193,8 +193,8 @@ int MeasurePeakMemory(const std::string& kind, const std::string& dir, const Vie
   } else if (kind == "bare") {
     std::ifstream in(dir + "/phonetic.txt", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    const QString text = QString::fromStdU16String(
-        lookup::NormalizeLineBreaks(lookup::big5::Decode(bytes)));
+    const QString text =
+        QString::fromStdU16String(lookup::NormalizeLineBreaks(lookup::big5::Decode(bytes)));
     const auto t0 = Clock::now();
     bare = CreateBareWidget(text, g);
     readyMs = Seconds(Clock::now() - t0) * 1e3;
@@ -212,8 +212,8 @@ long ChildPeak(const std::string& kind, const std::string& table, double* readyM
   self[n] = '\0';
   const ViewGeometry g = ViewOfWindow();
   const std::string command = std::string("'") + self + "' --peak-memory=" + kind + " '" +
-                              tables->dirs.at(table) + "' " + std::to_string(g.size.width()) +
-                              " " + std::to_string(g.size.height()) + " '" +
+                              tables->dirs.at(table) + "' " + std::to_string(g.size.width()) + " " +
+                              std::to_string(g.size.height()) + " '" +
                               g.font.toString().toStdString() + "' 2>/dev/null";
   FILE* out = popen(command.c_str(), "r");
   if (!out) return -1;
@@ -267,8 +267,9 @@ public:
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nready for a lookup: window / bare widget given the same text (goal 3x at 16 MiB)\n"
-                "in this process, after the first of each:\n");
+    std::printf(
+        "\nready for a lookup: window / bare widget given the same text (goal 3x at 16 MiB)\n"
+        "in this process, after the first of each:\n");
     for (const char* table : {"bundled", "16MiB"}) {
       const auto w = times_.find(std::string("Ready/window/") + table + "/manual_time");
       const auto b = times_.find(std::string("Ready/bare/") + table + "/manual_time");
@@ -279,8 +280,10 @@ public:
     if (memory_.empty()) return;
     const auto m = [&](const char* name) { return static_cast<double>(memory_.at(name)); };
     std::printf("each the first in a fresh process:\n  16MiB    %9.2f ms / %9.2f ms = %.2fx\n",
-                m("fresh_window_ms"), m("fresh_bare_ms"), m("fresh_window_ms") / m("fresh_bare_ms"));
-    std::printf("\npeak memory (resident MiB, each in a fresh process), 16 MiB table (goal 1.5x)\n");
+                m("fresh_window_ms"), m("fresh_bare_ms"),
+                m("fresh_window_ms") / m("fresh_bare_ms"));
+    std::printf(
+        "\npeak memory (resident MiB, each in a fresh process), 16 MiB table (goal 1.5x)\n");
     std::printf("  application alone      %8.1f\n", m("app_MiB"));
     std::printf("  bare QPlainTextEdit    %8.1f   +%.1f over the application\n", m("bare_MiB"),
                 m("bare_MiB") - m("app_MiB"));
@@ -301,9 +304,11 @@ void RegisterAll() {
   for (const char* table : {"bundled", "16MiB"}) {
     const std::string t = table;
     benchmark::RegisterBenchmark(("Ready/window/" + t).c_str(), BM_ReadyWindow, t)
-        ->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Ready/bare/" + t).c_str(), BM_ReadyBare, t)
-        ->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Load/" + t).c_str(), BM_Load, t)->Unit(benchmark::kMillisecond);
   }
   const std::pair<const char*, const bench::Query*> lookups[] = {
@@ -315,18 +320,21 @@ void RegisterAll() {
     const std::string n = name;
     const std::string table = n.substr(0, n.find('/'));
     benchmark::RegisterBenchmark(("Lookup/window/" + n).c_str(), BM_LookupWindow, table, query)
-        ->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Lookup/core/" + n).c_str(), BM_LookupCore, table, query)
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::RegisterBenchmark("PeakMemory/16MiB", BM_PeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("PeakMemory/16MiB", BM_PeakMemory)
+      ->Iterations(1)
+      ->Unit(benchmark::kSecond);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   framework::TApplication application(argc, argv);
   framework::Application->Initialize();
   if (argc == 6 && std::strncmp(argv[1], "--peak-memory=", 14) == 0) {

@@ -39,8 +39,12 @@ long ResidentKiB() {
   return -1;
 }
 
-// Bytes the program holds from malloc, mapped blocks included.
+// Bytes the program holds from malloc, mapped blocks included; unknown (-1) where the
+// sanitizers' allocator replaces malloc's.
 double HeapMiB() {
+#ifdef __SANITIZE_ADDRESS__
+  return -1;
+#endif
   const struct mallinfo2 m = mallinfo2();
   return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
@@ -87,7 +91,8 @@ private:
     cursor.setPosition(Uniform(doc->characterCount()));
     view->setTextCursor(cursor);
     const auto length = view->GetTextLen();
-    const bool grow = length < initialLength_ * 101 / 100 && (length < initialLength_ || Uniform(2));
+    const bool grow =
+        length < initialLength_ * 101 / 100 && (length < initialLength_ || Uniform(2));
     if (grow) {
       switch (Uniform(4)) {
       case 0: QTest::keyClicks(view, "ab="); break;
@@ -105,7 +110,8 @@ private:
       case 0: QTest::keyClick(view, Qt::Key_Backspace); break;
       case 1: QTest::keyClick(view, Qt::Key_Delete); break;
       default:
-        for (int i = 1 + Uniform(6); i > 0; --i) QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        for (int i = 1 + Uniform(6); i > 0; --i)
+          QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
         QTest::keyClick(view, Qt::Key_Delete);
       }
     }
@@ -134,7 +140,8 @@ private:
   bool Check(int n, const std::u16string& query) {
     // The window's Big5 mirror against its widget's text...
     const std::string big5 = form_.RichEdit1->Text();
-    const std::u16string shown = form_.RichEdit1->toPlainText().replace(u'\n', "\r\n").toStdU16String();
+    const std::u16string shown =
+        form_.RichEdit1->toPlainText().replace(u'\n', "\r\n").toStdU16String();
     if (big5 != lookup::big5::Encode(shown)) {
       std::fprintf(stderr, "lookup %d: the view's Big5 text differs from its widget's\n", n);
       return false;
@@ -180,8 +187,8 @@ int main(int argc, char** argv) {
   }
 
   // The bundled table as phonetic.txt of a scratch folder, the current directory at creation.
-  std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                    "/zhuyin-soak-XXXXXX";
+  std::string dir =
+      std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zhuyin-soak-XXXXXX";
   if (!mkdtemp(dir.data())) return 2;
   {
     const std::string& table = bench::BundledTable();
@@ -216,7 +223,8 @@ int main(int argc, char** argv) {
     }
   }
   const double growth = HeapMiB() - heapAtTenth;
-  std::printf("heap growth from lookup %d to %d: %.2f MiB\n", tenth, lookups, growth);
+  if (heapAtTenth >= 0)
+    std::printf("heap growth from lookup %d to %d: %.2f MiB\n", tenth, lookups, growth);
   delete form;
   if (maxGrowth >= 0 && growth > maxGrowth) {
     std::fprintf(stderr, "the heap grew by more than %.2f MiB\n", maxGrowth);

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Every line break is CR LF, in the text and in its Big5.
   for (std::size_t i = 0; i < table->text.size(); ++i) {
-    if (table->text[i] == u'\r') FUZZ_CHECK(i + 1 < table->text.size() && table->text[i + 1] == u'\n');
+    if (table->text[i] == u'\r')
+      FUZZ_CHECK(i + 1 < table->text.size() && table->text[i + 1] == u'\n');
     if (table->text[i] == u'\n') FUZZ_CHECK(i > 0 && table->text[i - 1] == u'\r');
   }
   FUZZ_CHECK(table->big5 == lookup::big5::Encode(table->text));

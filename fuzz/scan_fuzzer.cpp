@@ -120,13 +120,14 @@ struct Reference {
   }
 
   std::string text;
-  std::vector<bool> boundary;   // [0, size]: between two characters
+  std::vector<bool> boundary; // [0, size]: between two characters
   std::vector<Position> lineStart, viewStart;
   std::vector<Position> lineOf, viewOf; // per position [0, size]
 };
 
 const std::string& Fixed(int part) {
-  static const std::string parts[] = {lookup::big5::Encode(u"第 "), lookup::big5::Encode(u" 列 : 第 "),
+  static const std::string parts[] = {lookup::big5::Encode(u"第 "),
+                                      lookup::big5::Encode(u" 列 : 第 "),
                                       lookup::big5::Encode(u" 行，注音為： ")};
   return parts[part];
 }
@@ -143,9 +144,9 @@ std::vector<std::string> ExpectedLookup(const Reference& ref, const std::string&
     if (p < 0) break;
     const Position view = ref.viewOf[p];
     const auto line = static_cast<std::size_t>(ref.lineOf[p]);
-    const std::string tableLine = ref.text.substr(
-        static_cast<std::size_t>(ref.lineStart[line]),
-        static_cast<std::size_t>(ref.LineEnd(line) - ref.lineStart[line]));
+    const std::string tableLine =
+        ref.text.substr(static_cast<std::size_t>(ref.lineStart[line]),
+                        static_cast<std::size_t>(ref.LineEnd(line) - ref.lineStart[line]));
     lines.push_back(Fixed(0) + std::to_string(view + 1) + Fixed(1) +
                     std::to_string(p - ref.viewStart[view] + 1) + Fixed(2) +
                     Reference::NameOf(tableLine));
@@ -188,7 +189,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += n;
     return bytes;
   };
-  std::string queryBytes = take(queryKind == 1 ? 2 * queryLength : queryKind == 2 ? 0 : queryLength);
+  std::string queryBytes = take(queryKind == 1   ? 2 * queryLength
+                                : queryKind == 2 ? 0
+                                                 : queryLength);
   const std::string table = take(size - at);
 
   lookup::MemoryView view(width);
@@ -237,7 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool wholeWord = h[3] & 1, matchCase = h[3] & 2;
   const std::string findQuery = needle.value_or(std::string());
   const Position start = static_cast<Position>(h[4]) * (ref.Size() + 2) / 256;
-  const Position length = h[5] == 255 ? INT64_MAX / 2 : static_cast<Position>(h[5]) * (ref.Size() + 2) / 128 - 1;
+  const Position length =
+      h[5] == 255 ? INT64_MAX / 2 : static_cast<Position>(h[5]) * (ref.Size() + 2) / 128 - 1;
   const lookup::SearchTypes options =
       (wholeWord ? lookup::stWholeWord : 0u) | (matchCase ? lookup::stMatchCase : 0u);
   FUZZ_CHECK(view.FindText(findQuery, start, length, options) ==

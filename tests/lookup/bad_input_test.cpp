@@ -100,12 +100,11 @@ TEST(BadInput, RtfEdgesLoadAsTheirText) {
   } cases[] = {
       {"\\u-3091 is U+F3ED, one double-byte character", "{\\rtf1 \\u-3091?}", u"\uF3ED",
        "\x89\xAF"},
-      {"no-break space: one position, as code page 950 lacks it", "{\\rtf1 a\\u160?c}",
-       u"a\u00A0c", "a?c"},
-      {"fallback count past 32 bits skips to the group's end", "{\\rtf1 a{\\uc99999999999 \\u19968 bc}d}",
-       u"a一d", "a" + B5("一") + "d"},
-      {"a closing brace too many ends the document", "{\\rtf1 a\\par b}}", u"a\r\nb",
-       "a\r\nb"},
+      {"no-break space: one position, as code page 950 lacks it", "{\\rtf1 a\\u160?c}", u"a\u00A0c",
+       "a?c"},
+      {"fallback count past 32 bits skips to the group's end",
+       "{\\rtf1 a{\\uc99999999999 \\u19968 bc}d}", u"a一d", "a" + B5("一") + "d"},
+      {"a closing brace too many ends the document", "{\\rtf1 a\\par b}}", u"a\r\nb", "a\r\nb"},
       {"text after the last brace is not read", "{\\rtf1 a}" + B5("ㄅ=八") + "\r\n", u"a", "a"},
       {"a field naming another file shows its result only",
        "{\\rtf1{\\field{\\*\\fldinst INCLUDETEXT \"/etc/passwd\"}{\\fldrslt x}}}", u"x", "x"},
@@ -164,7 +163,7 @@ TEST(BadInput, TableOf64MiBLoadsAndItsLastLineIsFound) {
   view.LoadFromFile(dir.Write("phonetic.txt", content));
   EXPECT_EQ(view.GetTextLen(), static_cast<Position>(content.size()));
   EXPECT_EQ(Lookup(view, "龍"), std::vector<std::string>{"第 " + std::to_string(lineCount + 1) +
-                                                          " 列 : 第 10 行，注音為： ㄌㄨㄥˊ"});
+                                                         " 列 : 第 10 行，注音為： ㄌㄨㄥˊ"});
 }
 
 // One table line of 6 MiB, wrapped every 60 positions: the row is the view line, the reading
@@ -180,9 +179,9 @@ TEST(BadInput, SingleLineOfSeveralMiB) {
   const Position at = 3 + 2 * static_cast<Position>(count);
   const Position row = 2 + (at - 59) / 60;
   const Position column = (at - 59) % 60 + 1;
-  EXPECT_EQ(Lookup(view, "龍"), std::vector<std::string>{"第 " + std::to_string(row) + " 列 : 第 " +
-                                                          std::to_string(column) +
-                                                          " 行，注音為： ㄅ"});
+  EXPECT_EQ(Lookup(view, "龍"),
+            std::vector<std::string>{"第 " + std::to_string(row) + " 列 : 第 " +
+                                     std::to_string(column) + " 行，注音為： ㄅ"});
 }
 
 // The file is read in pieces of 64 KiB; a character or a CR LF across the edge of two pieces
@@ -217,7 +216,8 @@ TEST(LineQueries, AnswerTheSameInAnyOrder) {
     e.viewLineStarts.push_back(0);
     for (Position pos = 0; pos <= static_cast<Position>(t.size()); ++pos) {
       const Position inLine = pos - lineStart;
-      const bool lineEnd = pos == static_cast<Position>(t.size()) || t[pos] == '\r' || t[pos] == '\n';
+      const bool lineEnd =
+          pos == static_cast<Position>(t.size()) || t[pos] == '\r' || t[pos] == '\n';
       if (inLine > 0 && inLine % kWidth == 0 && !lineEnd) e.viewLineStarts.push_back(pos), ++view;
       e.tableLine.push_back(table);
       e.viewLine.push_back(view);
