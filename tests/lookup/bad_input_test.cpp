@@ -7,6 +7,7 @@
 #include "lookup/table_file.h"
 #include "lookup/text_model.h"
 #include "support/big5_literals.h"
+#include "support/memory_lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,10 @@ using lookup::MemoryList;
 using lookup::MemoryView;
 using lookup::Position;
 using testsupport::B5;
+using testsupport::Lookup;
 using testsupport::ScratchDir;
 
 namespace {
-
-std::vector<std::string> Lookup(MemoryView& view, const char* queryUtf8) {
-  MemoryList list;
-  lookup::RunLookup(view, lookup::big5::FromUtf8(queryUtf8), list);
-  std::vector<std::string> lines;
-  for (const auto& line : list.items) lines.push_back(testsupport::U8(line));
-  return lines;
-}
 
 std::string OpenErrorOf(const std::string& path) {
   try {

@@ -3,6 +3,7 @@
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
 #include "support/big5_literals.h"
+#include "support/memory_lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,9 @@ using lookup::MemoryList;
 using lookup::MemoryView;
 using lookup::Position;
 using testsupport::B5;
+using testsupport::Lookup;
 
 namespace {
-
-// Runs one lookup and gives the result lines as UTF-8.
-std::vector<std::string> Lookup(MemoryView& view, const char* queryUtf8) {
-  MemoryList list;
-  lookup::RunLookup(view, lookup::big5::FromUtf8(queryUtf8), list);
-  std::vector<std::string> lines;
-  for (const auto& line : list.items) lines.push_back(testsupport::U8(line));
-  return lines;
-}
 
 using Lines = std::vector<std::string>;
 
