@@ -1,6 +1,8 @@
 // The lookup scan on tables of 64 KiB to 64 MiB beside memmem counting the same query over the
 // same bytes, timed in the same iterations; a summary of the ratios and of the growth with size.
-// For the README's figures: scan_bench --benchmark_repetitions=5
+// For the README's figures, repetitions interleaved so that a busy moment of a shared machine
+// does not fall on one size alone:
+//   scan_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include "bench/tables.h"
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
@@ -145,10 +147,12 @@ public:
     for (const auto& [key, f] : figures_) {
       const auto big = figures_.find({key.first, key.second * 16});
       if (big == figures_.end()) continue;
-      std::printf("%-7s %6s -> %-6s %8.2fx time, %8.2fx occurrences\n", key.first.c_str(),
-                  bench::SizeName(key.second).c_str(), bench::SizeName(key.second * 16).c_str(),
-                  big->second.scanMs / f.scanMs,
-                  f.occurrences ? big->second.occurrences / f.occurrences : 0.0);
+      // memmem's own growth over the same sizes shows what the machine and its caches give.
+      std::printf("%-7s %6s -> %-6s %8.2fx time, %8.2fx occurrences, memmem %6.2fx\n",
+                  key.first.c_str(), bench::SizeName(key.second).c_str(),
+                  bench::SizeName(key.second * 16).c_str(), big->second.scanMs / f.scanMs,
+                  f.occurrences ? big->second.occurrences / f.occurrences : 0.0,
+                  big->second.baselineMs / f.baselineMs);
     }
     std::printf("\nqueries: rare %zu and common %zu occurrences in the bundled table (%zu bytes)\n",
                 bench::RareQuery().occurrencesInTable, bench::CommonQuery().occurrencesInTable,

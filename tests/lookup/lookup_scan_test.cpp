@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-using lookup::MemoryList;
 using lookup::MemoryView;
 using lookup::Position;
 using testsupport::B5;
