@@ -58,22 +58,24 @@ TEST(CnsSource, ParsesAndFormatsCnsCodes) {
       {"1-4421", 0x14421, "1-4421"},
       {"15-7E7E", 0xF7E7E, "15-7E7E"},
       {"2-212a", 0x2212A, "2-212A"},
-      {"1-2020", std::nullopt},  // bytes of a code lie in 0x21..0x7E
-      {"1-447F", std::nullopt},
-      {"0-4421", std::nullopt},
-      {"100-4421", std::nullopt},
-      {"1-442", std::nullopt},
-      {"1-44211", std::nullopt},
-      {"1-44G1", std::nullopt},
-      {"-4421", std::nullopt},
-      {"14421", std::nullopt},
-      {"1-+421", std::nullopt},
+      {"1-2020", std::nullopt, ""},  // bytes of a code lie in 0x21..0x7E
+      {"1-447F", std::nullopt, ""},
+      {"0-4421", std::nullopt, ""},
+      {"100-4421", std::nullopt, ""},
+      {"1-442", std::nullopt, ""},
+      {"1-44211", std::nullopt, ""},
+      {"1-44G1", std::nullopt, ""},
+      {"-4421", std::nullopt, ""},
+      {"14421", std::nullopt, ""},
+      {"1-+421", std::nullopt, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::optional<CnsCode> code = ParseCnsCode(c.text);
     EXPECT_EQ(code, c.code);
-    if (code && c.code) EXPECT_EQ(FormatCnsCode(*code), c.formatted);
+    if (code && c.code) {
+      EXPECT_EQ(FormatCnsCode(*code), c.formatted);
+    }
   }
 }
 

@@ -79,7 +79,9 @@ TEST(TableData, CommittedTableHoldsEveryIdeographInOrder) {
     std::optional<Reading> reading = ParseReading(reading_text);
     ASSERT_TRUE(reading) << lookup::big5::ToUtf8(reading_text);
     ASSERT_EQ(reading->Text(), reading_text);
-    if (previous) ASSERT_TRUE(*previous < *reading);
+    if (previous) {
+      ASSERT_TRUE(*previous < *reading);
+    }
     previous = reading;
     std::string characters = line.substr(equals + 1);
     ASSERT_FALSE(characters.empty());
