@@ -1,6 +1,6 @@
 // The program entry: the application object, the main window, the message loop.
 #include "app/Unit1.h"
-#include "framework/qt/application.h"
+#include "framework/application.h"
 
 int main(int argc, char* argv[]) {
   framework::TApplication application(argc, argv);

@@ -1,13 +1,11 @@
 // The main window: the query field and button, the results list and the table view.
 #pragma once
 
-#include "framework/qt/controls.h"
-#include "framework/qt/forms.h"
-#include "framework/qt/rich_edit.h"
+#include "framework/controls.h"
+#include "framework/forms.h"
+#include "framework/rich_edit.h"
 
 class TForm1 : public framework::TForm {
-  Q_OBJECT
-
 public:
   // Builds the window from its description (Unit1_form.cpp).
   TForm1();

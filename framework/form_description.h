@@ -2,19 +2,21 @@
 // the window reads when it is created.
 #pragma once
 
-#include <QObject>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-class QWidget;
-
 namespace framework {
 
+// Whatever can raise an event: the window and its controls.
+class TObject {
+public:
+  virtual ~TObject() = default;
+};
+
 class TForm;
-using TObject = QObject;
+class TControl;
 // An event handler as the controls hold it: called with the control that raised the event.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 // A handler of the window class, bound to the window when it is created.
@@ -62,7 +64,7 @@ struct ControlDescription {
   FormHandler onClick;                                                          // TButton
 
   // Stores the created control into its field of the window.
-  std::function<void(TForm&, QWidget*)> bind;
+  std::function<void(TForm&, TControl*)> bind;
 
   ControlDescription& Bounds(int l, int t, int w, int h) {
     left = l, top = t, width = w, height = h;
@@ -130,7 +132,7 @@ struct FormDescription {
 template <class Form, class Control>
 ControlDescription Describe(Control* Form::*field, std::string name) {
   ControlDescription d(Control::kClass, std::move(name));
-  d.bind = [field](TForm& form, QWidget* control) {
+  d.bind = [field](TForm& form, TControl* control) {
     static_cast<Form&>(form).*field = static_cast<Control*>(control);
   };
   return d;
