@@ -6,6 +6,7 @@
 // text already decoded, through the same steps. Peak memory is measured in a fresh process of
 // this program for each case (--peak-memory=...), since a process's peak never goes down.
 #include "app/Unit1.h"
+#include "tests/support/form1_widgets.h"
 #include "bench/tables.h"
 #include "framework/qt/application.h"
 #include "lookup/big5.h"
@@ -75,13 +76,20 @@ void Settle() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-std::unique_ptr<TForm1> CreateWindowIn(const std::string& dir) {
+// The window, and its widgets behind `->`.
+struct OpenWindow {
+  std::unique_ptr<TForm1> form;
+  testsupport::Form1Widgets ui;
+  const testsupport::Form1Widgets* operator->() const { return &ui; }
+};
+
+OpenWindow CreateWindowIn(const std::string& dir) {
   QDir::setCurrent(QString::fromStdString(dir));
   TForm1* form = nullptr;
   framework::Application->CreateForm(form);
-  std::unique_ptr<TForm1> owned(form);
-  form->show();
-  if (!QTest::qWaitForWindowExposed(form)) std::abort();
+  OpenWindow owned{std::unique_ptr<TForm1>(form), testsupport::Form1Widgets(*form)};
+  owned->window->show();
+  if (!QTest::qWaitForWindowExposed(owned->window)) std::abort();
   Settle();
   return owned;
 }
@@ -116,7 +124,7 @@ void BM_ReadyWindow(benchmark::State& state, std::string table) {
     auto form = CreateWindowIn(tables->dirs.at(table));
     state.SetIterationTime(Seconds(Clock::now() - t0));
     benchmark::DoNotOptimize(form->RichEdit1->GetTextLen());
-    form.reset();
+    form.form.reset();
     Settle();
   }
 }
@@ -178,7 +186,7 @@ long PeakRssKiB() {
 // Child mode: one window or bare widget with one table, then the process's peak memory.
 // kind: empty (the application alone), window, window+lookup, bare (with the view's geometry).
 int MeasurePeakMemory(const std::string& kind, const std::string& dir, const ViewGeometry& g) {
-  std::unique_ptr<TForm1> form;
+  OpenWindow form;
   std::unique_ptr<QPlainTextEdit> bare;
   double readyMs = 0;
   if (kind == "window" || kind == "window+lookup") {

@@ -10,6 +10,7 @@
 //   and the pieces its edits left). Each tells the widget's own growth from the program's.
 //   --max-growth=MiB: fail when the heap grew more than that after the first tenth.
 #include "app/Unit1.h"
+#include "tests/support/form1_widgets.h"
 #include "bench/tables.h"
 #include "framework/qt/application.h"
 #include "lookup/big5.h"
@@ -76,7 +77,7 @@ private:
   // the text keeps about its first length and number of lines, so that what it holds cannot
   // pass for a leak.
   void Edit() {
-    framework::TRichEdit* view = form_.RichEdit1;
+    framework::qt::TRichEdit* view = form_.RichEdit1;
     QTextDocument* doc = view->document();
     view->setFocus();
     QTextCursor cursor = view->textCursor();
@@ -162,7 +163,7 @@ private:
     return same;
   }
 
-  TForm1& form_;
+  const testsupport::Form1Widgets form_;
   std::mt19937 random_;
   bool edits_;
   lookup::Position initialLength_;
@@ -197,10 +198,11 @@ int main(int argc, char** argv) {
   QDir::setCurrent(QString::fromStdString(dir));
   TForm1* form = nullptr;
   framework::Application->CreateForm(form);
-  form->show();
-  if (!QTest::qWaitForWindowExposed(form)) return 2;
+  const testsupport::Form1Widgets ui(*form);
+  ui.window->show();
+  if (!QTest::qWaitForWindowExposed(ui.window)) return 2;
   std::system(("rm -rf '" + dir + "'").c_str());
-  if (noUndo) form->RichEdit1->document()->setUndoRedoEnabled(false);
+  if (noUndo) ui.RichEdit1->document()->setUndoRedoEnabled(false);
 
   Soak soak(*form, seed, !noEdits);
   const int tenth = std::max(1, lookups / 10);
@@ -210,15 +212,15 @@ int main(int argc, char** argv) {
               "seconds", "lines", "bytes");
   for (int n = 1; n <= lookups; ++n) {
     if (!soak.Step(n)) return 1;
-    if (renew && n % tenth == 0) form->RichEdit1->SetText(form->RichEdit1->Text());
+    if (renew && n % tenth == 0) ui.RichEdit1->SetText(ui.RichEdit1->Text());
     if (n % tenth == 0 || n == lookups) {
       const double heap = HeapMiB();
       if (n == tenth) heapAtTenth = heap;
       std::printf("%8d %10.1f %10.1f %12d %10.1f %8d %10lld\n", n, ResidentKiB() / 1024.0, heap,
-                  form->RichEdit1->document()->availableUndoSteps(),
+                  ui.RichEdit1->document()->availableUndoSteps(),
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                  form->RichEdit1->document()->blockCount(),
-                  static_cast<long long>(form->RichEdit1->GetTextLen()));
+                  ui.RichEdit1->document()->blockCount(),
+                  static_cast<long long>(ui.RichEdit1->GetTextLen()));
       std::fflush(stdout);
     }
   }

@@ -1,4 +1,4 @@
-// The application object and its error display.
+// The application object over QApplication, and its error display.
 #include "framework/qt/application.h"
 
 #include "framework/qt/fonts.h"
@@ -10,22 +10,20 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include <stdexcept>
-
 namespace framework {
-
-TApplication* Application = nullptr;
 
 namespace {
 // The program's icon, a resource of the program itself.
 const char kIconResource[] = ":/MAINICON";
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& argc, char** argv)
+    : platform_(std::make_unique<Platform>(argc, argv)) {
   Application = this;
-  title_ = TitleFromFileName(applicationFilePath());
+  const QString title = qt::TitleFromFileName(QApplication::applicationFilePath());
+  title_ = title.toStdU16String();
   // The name the desktop groups the program's windows under; the window keeps its own caption.
-  setApplicationName(title_);
+  QApplication::setApplicationName(title);
 }
 
 TApplication::~TApplication() {
@@ -34,35 +32,27 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  InstallFontSubstitutes();
+  qt::InstallFontSubstitutes();
   if (QFile::exists(kIconResource))
-    setWindowIcon(QIcon(kIconResource));
-}
-
-void TApplication::AddForm(TForm* form) {
-  if (mainForm_)
-    return;
-  mainForm_ = form;
-  connect(form, &QObject::destroyed, this, [this, form](QObject*) {
-    if (mainForm_ == form)
-      mainForm_ = nullptr;
-  });
+    QApplication::setWindowIcon(QIcon(kIconResource));
 }
 
 int TApplication::Run() {
   if (mainForm_) {
-    mainForm_->show();
-    mainForm_->activateWindow(); // also where no window manager gives it the focus
+    FormWindow& window = mainForm_->Window();
+    window.show();
+    window.activateWindow(); // also where no window manager gives it the focus
   }
-  return exec();
+  return QApplication::exec();
 }
 
 void TApplication::ShowException(const std::exception& error) {
   // The window and control active before come back afterwards, whatever the window system does.
-  const QPointer<QWidget> window = activeWindow();
-  const QPointer<QWidget> focus = focusWidget();
-  QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(QString::fromUtf8(error.what())),
-                  QMessageBox::Ok);
+  const QPointer<QWidget> window = QApplication::activeWindow();
+  const QPointer<QWidget> focus = QApplication::focusWidget();
+  const std::u16string text = ErrorBoxText(QString::fromUtf8(error.what()).toStdU16String());
+  QMessageBox box(QMessageBox::Critical, QString::fromStdU16String(title_),
+                  QString::fromStdU16String(text), QMessageBox::Ok);
   // Owned by the application, not by a window: every window is disabled while it shows.
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
@@ -72,26 +62,17 @@ void TApplication::ShowException(const std::exception& error) {
     focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TApplication::HandleException() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    ShowException(e);
-  } catch (...) {
-    ShowException(std::runtime_error("Unknown error"));
-  }
-}
-
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool TApplication::Platform::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    HandleException();
+    if (Application)
+      Application->HandleException();
     return true;
   }
 }
 
-QString TitleFromFileName(const QString& path) {
+QString qt::TitleFromFileName(const QString& path) {
   QString name = QFileInfo(path).fileName();
   const qsizetype dot = name.indexOf(u'.');
   if (dot >= 0)
@@ -99,13 +80,6 @@ QString TitleFromFileName(const QString& path) {
   if (name.size() > 1)
     name = name.left(1) + name.mid(1).toLower();
   return name;
-}
-
-QString ErrorBoxText(const QString& message) {
-  // Any character outside ASCII counts as sorting after ".".
-  if (!message.isEmpty() && message.back() > u'.')
-    return message + u'.';
-  return message;
 }
 
 } // namespace framework

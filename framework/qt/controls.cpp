@@ -1,7 +1,7 @@
 // Label, button, edit, list and panel over their Qt widgets.
 #include "framework/qt/controls.h"
 
-#include "framework/qt/application.h"
+#include "framework/application.h"
 #include "framework/qt/fonts.h"
 #include "lookup/big5.h"
 
@@ -11,7 +11,7 @@
 #include <QStyledItemDelegate>
 #include <qdrawutil.h>
 
-namespace framework {
+namespace framework::qt {
 
 void ApplyCommon(QWidget& control, const ControlDescription& d, double pixelsPerInch) {
   control.setObjectName(QString::fromStdString(d.name));
@@ -100,12 +100,13 @@ void TListBoxItems::Add(const std::string& big5Line) {
 
 int TListBoxItems::Count() const { return list_.count(); }
 
-QString TListBoxItems::Strings(int index) const {
+std::u16string TListBoxItems::Strings(int index) const {
   const QListWidgetItem* item = list_.item(index);
-  return item ? item->text() : QString();
+  return item ? item->text().toStdU16String() : std::u16string();
 }
 
-TListBox::TListBox(QWidget* parent) : QListWidget(parent), Items(new TListBoxItems(*this)) {
+TListBox::TListBox(QWidget* parent)
+    : QListWidget(parent), framework::TListBox(*new TListBoxItems(*this)) {
   setFocusPolicy(Qt::StrongFocus);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
@@ -159,4 +160,4 @@ void TPanel::paintEvent(QPaintEvent*) {
                    caption_);
 }
 
-} // namespace framework
+} // namespace framework::qt

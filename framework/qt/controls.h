@@ -1,8 +1,8 @@
-// The simple controls a window is made of: label, button, single-line edit, list and panel.
+// The simple controls a window is made of over their Qt widgets: label, button, single-line
+// edit, list and panel. Each is the program's control (framework/controls.h) and a widget.
 #pragma once
 
-#include "framework/qt/form_description.h"
-#include "lookup/lookup_scan.h"
+#include "framework/controls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,31 +12,27 @@
 
 #include <string>
 
-namespace framework {
+namespace framework::qt {
 
 // Settings every control takes from its description (bounds already scaled): name, bounds,
 // font for a screen of `pixelsPerInch`, tab stop, accessible name.
 void ApplyCommon(QWidget& control, const ControlDescription& d, double pixelsPerInch);
 
 // A caption; never takes the focus.
-class TLabel : public QLabel {
+class TLabel : public QLabel, public framework::TLabel {
   Q_OBJECT
 public:
-  static constexpr ControlClass kClass = ControlClass::Label;
   explicit TLabel(QWidget* parent);
   void Apply(const ControlDescription& d);
 };
 
 // A push button. Space or Enter while it has the focus clicks it; it is no window's default
 // button, so Enter elsewhere does not.
-class TButton : public QPushButton {
+class TButton : public QPushButton, public framework::TButton {
   Q_OBJECT
 public:
-  static constexpr ControlClass kClass = ControlClass::Button;
   explicit TButton(QWidget* parent);
   void Apply(const ControlDescription& d);
-
-  TNotifyEvent OnClick; // dispatched under the event guard
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -44,17 +40,14 @@ protected:
 
 // A single-line edit. With AutoSelect it selects its whole text when it gets the focus other
 // than by a mouse click.
-class TEdit : public QLineEdit {
+class TEdit : public QLineEdit, public framework::TEdit {
   Q_OBJECT
 public:
-  static constexpr ControlClass kClass = ControlClass::Edit;
   explicit TEdit(QWidget* parent);
   void Apply(const ControlDescription& d);
 
-  std::u16string Text() const;
-  void SetText(const std::u16string& text);
-
-  bool AutoSelect = true;
+  std::u16string Text() const override;
+  void SetText(const std::u16string& text) override;
 
 protected:
   void focusInEvent(QFocusEvent* event) override;
@@ -63,13 +56,13 @@ protected:
 class TListBox;
 
 // TListBox's lines, as the lookup writes them: Big5, shown decoded.
-class TListBoxItems : public lookup::ResultList {
+class TListBoxItems : public TStrings {
 public:
   explicit TListBoxItems(TListBox& list) : list_(list) {}
   void Clear() override;
   void Add(const std::string& big5Line) override;
-  int Count() const;
-  QString Strings(int index) const;
+  int Count() const override;
+  std::u16string Strings(int index) const override;
 
 private:
   TListBox& list_;
@@ -77,15 +70,13 @@ private:
 
 // A list of lines, one row of ItemHeight pixels each; lines wider than the list are cut at its
 // edge, and a vertical scroll bar appears when the lines outnumber the rows.
-class TListBox : public QListWidget {
+class TListBox : public QListWidget, public framework::TListBox {
   Q_OBJECT
 public:
-  static constexpr ControlClass kClass = ControlClass::ListBox;
   explicit TListBox(QWidget* parent);
   ~TListBox() override;
   void Apply(const ControlDescription& d);
 
-  TListBoxItems* const Items;
   int ItemHeight() const { return itemHeight_; }
 
 private:
@@ -93,10 +84,9 @@ private:
 };
 
 // A panel: its caption between an outer and an inner bevel; never takes the focus.
-class TPanel : public QWidget {
+class TPanel : public QWidget, public framework::TPanel {
   Q_OBJECT
 public:
-  static constexpr ControlClass kClass = ControlClass::Panel;
   explicit TPanel(QWidget* parent);
   void Apply(const ControlDescription& d);
 
@@ -116,4 +106,4 @@ private:
   Qt::Alignment alignment_ = Qt::AlignCenter;
 };
 
-} // namespace framework
+} // namespace framework::qt

@@ -1,10 +1,12 @@
 // Mapping the design's fonts to installed ones.
 #include "framework/qt/fonts.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <cstdlib>
 
-namespace framework {
+namespace framework::qt {
 namespace {
 
 struct Substitute {
@@ -46,4 +48,4 @@ void InstallFontSubstitutes() {
                                {QString::fromLatin1(s.installed), ChineseFontFamily()});
 }
 
-} // namespace framework
+} // namespace framework::qt

@@ -2,11 +2,11 @@
 // Traditional Chinese font for the Big5 text every control may show.
 #pragma once
 
-#include "framework/qt/form_description.h"
+#include "framework/form_description.h"
 
 #include <QFont>
 
-namespace framework {
+namespace framework::qt {
 
 // The installed family that stands in for a design font's name (the name itself if none).
 QString FontFamilyFor(const std::string& designName);
@@ -19,4 +19,4 @@ QFont DesignFont(const FontDescription& font, double pixelsPerInch);
 // Registers the stand-ins with Qt, so that a font asked for by its design name finds them.
 void InstallFontSubstitutes();
 
-} // namespace framework
+} // namespace framework::qt

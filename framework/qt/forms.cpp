@@ -1,7 +1,7 @@
-// Building a window from its description.
+// A form's window over a QWidget, built from the form's description.
 #include "framework/qt/forms.h"
 
-#include "framework/qt/application.h"
+#include "framework/application.h"
 #include "framework/qt/controls.h"
 #include "framework/qt/fonts.h"
 #include "framework/qt/rich_edit.h"
@@ -14,7 +14,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 
 namespace framework {
 namespace {
@@ -22,17 +21,34 @@ namespace {
 template <class Control>
 Control* Make(QWidget* parent, const ControlDescription& d, double pixelsPerInch) {
   auto* control = new Control(parent);
-  ApplyCommon(*control, d, pixelsPerInch);
+  qt::ApplyCommon(*control, d, pixelsPerInch);
   control->Apply(d);
   return control;
 }
 
+// The program's control behind one of the toolkit's.
+framework::TControl* ControlOf(QWidget* widget) { return dynamic_cast<framework::TControl*>(widget); }
+
 } // namespace
 
-TForm::TForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+TForm::TForm() : window_(new FormWindow(*this)) {}
+
+void FormWindowDeleter::operator()(FormWindow* window) const { delete window; }
+
+void TForm::ReadDescription(const FormDescription& d) {
+  window_->ReadDescription(d);
+  if (d.onCreate) {
+    FormHandler handler = d.onCreate;
+    OnCreate = [this, handler](TObject* sender) { handler(*this, sender); };
+  }
+  if (d.oldCreateOrder)
+    AfterConstruction();
+}
+
+FormWindow::FormWindow(TForm& form)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      scroller_(new QScrollArea(this)), client_(new QWidget) {
+      form_(form), scroller_(new QScrollArea(this)), client_(new QWidget) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroller_);
@@ -45,10 +61,9 @@ TForm::TForm(QWidget* parent)
   client_->setAutoFillBackground(true);
 }
 
-void TForm::ReadDescription(const FormDescription& d) {
+void FormWindow::ReadDescription(const FormDescription& d) {
   setObjectName(QString::fromStdString(d.name));
   setWindowTitle(QString::fromStdU16String(d.caption));
-  oldCreateOrder_ = d.oldCreateOrder;
 
   // The font at the screen's pixels per inch; when its measured text height differs from the
   // designed one, every size and every control's position follows it.
@@ -56,13 +71,10 @@ void TForm::ReadDescription(const FormDescription& d) {
   const double screenPpi = screen ? screen->logicalDotsPerInch() : d.pixelsPerInch;
   // DesignFont scales from 96; the layout was made at d.pixelsPerInch.
   const double ppi = screenPpi * 96.0 / d.pixelsPerInch;
-  const QFont font = DesignFont(d.font, ppi);
+  const QFont font = qt::DesignFont(d.font, ppi);
   setFont(font);
-  const int measured = QFontMetrics(font).height();
-  scale_ = measured == d.textHeight ? 1.0 : static_cast<double>(measured) / d.textHeight;
-  const auto scaled = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
-
-  outer_ = QSize(scaled(d.width), scaled(d.height));
+  scale_ = LayoutScale(QFontMetrics(font).height(), d.textHeight);
+  outer_ = QSize(Scaled(d.width, scale_), Scaled(d.height, scale_));
   move(d.left, d.top); // the frame's corner
   resize(outer_);      // until the window system reports the frame
   client_->setBackgroundRole(d.color == clBtnFace ? QPalette::Button : QPalette::Base);
@@ -74,21 +86,18 @@ void TForm::ReadDescription(const FormDescription& d) {
   QSize extent(0, 0);
   std::vector<std::pair<int, QWidget*>> tabOrder;
   for (const ControlDescription& described : d.controls) {
-    ControlDescription c = described;
-    c.left = scaled(c.left), c.top = scaled(c.top);
-    c.width = scaled(c.width), c.height = scaled(c.height);
-    c.itemHeight = scaled(c.itemHeight);
+    const ControlDescription c = ScaledControl(described, scale_);
     QWidget* control = CreateControl(c, ppi);
     extent = extent.expandedTo(QSize(c.left + c.width, c.top + c.height));
     if (c.tabOrder >= 0)
       tabOrder.emplace_back(c.tabOrder, control);
     if (c.bind)
-      c.bind(*this, control);
+      c.bind(form_, ControlOf(control));
   }
   for (const ControlDescription& c : d.controls) {
     if (c.focusControl.empty())
       continue;
-    auto* label = client_->findChild<TLabel*>(QString::fromStdString(c.name));
+    auto* label = client_->findChild<qt::TLabel*>(QString::fromStdString(c.name));
     auto* buddy = client_->findChild<QWidget*>(QString::fromStdString(c.focusControl));
     if (label && buddy)
       label->setBuddy(buddy);
@@ -104,50 +113,33 @@ void TForm::ReadDescription(const FormDescription& d) {
       firstInTabOrder_ = control;
       break;
     }
-
-  if (d.onCreate) {
-    FormHandler handler = d.onCreate;
-    OnCreate = [this, handler](TObject* sender) { handler(*this, sender); };
-  }
-  if (oldCreateOrder_)
-    AfterConstruction();
 }
 
-QWidget* TForm::CreateControl(const ControlDescription& d, double ppi) {
+QWidget* FormWindow::CreateControl(const ControlDescription& d, double ppi) {
   switch (d.kind) {
   case ControlClass::Label:
-    return Make<TLabel>(client_, d, ppi);
+    return Make<qt::TLabel>(client_, d, ppi);
   case ControlClass::Button: {
-    auto* button = Make<TButton>(client_, d, ppi);
+    auto* button = Make<qt::TButton>(client_, d, ppi);
     if (d.onClick) {
       FormHandler handler = d.onClick;
-      button->OnClick = [this, handler](TObject* sender) { handler(*this, sender); };
+      button->OnClick = [this, handler](TObject* sender) { handler(form_, sender); };
     }
     return button;
   }
   case ControlClass::Edit:
-    return Make<TEdit>(client_, d, ppi);
+    return Make<qt::TEdit>(client_, d, ppi);
   case ControlClass::RichEdit:
-    return Make<TRichEdit>(client_, d, ppi);
+    return Make<qt::TRichEdit>(client_, d, ppi);
   case ControlClass::ListBox:
-    return Make<TListBox>(client_, d, ppi);
+    return Make<qt::TListBox>(client_, d, ppi);
   case ControlClass::Panel:
-    return Make<TPanel>(client_, d, ppi);
+    return Make<qt::TPanel>(client_, d, ppi);
   }
   return nullptr;
 }
 
-void TForm::AfterConstruction() {
-  if (!OnCreate)
-    return;
-  try {
-    OnCreate(this);
-  } catch (...) {
-    Application->HandleException();
-  }
-}
-
-void TForm::FitFrame() {
+void FormWindow::FitFrame() {
   if (frameFitted_ || !isVisible() || !windowHandle())
     return;
   const QMargins frame = windowHandle()->frameMargins();
@@ -157,7 +149,7 @@ void TForm::FitFrame() {
   resize(outer_.shrunkBy(frame));
 }
 
-bool TForm::event(QEvent* event) {
+bool FormWindow::event(QEvent* event) {
   switch (event->type()) {
   case QEvent::Show:
     if (!shown_) {

@@ -1,8 +1,8 @@
-// A window built from its description: bounds, caption, font, scaling, scrolling, controls
-// and tab order, and its creation event.
+// A form's window over a QWidget: bounds, caption, font, scaling, scrolling, controls and tab
+// order, built from the form's description.
 #pragma once
 
-#include "framework/qt/form_description.h"
+#include "framework/forms.h"
 
 #include <QSize>
 #include <QWidget>
@@ -11,20 +11,16 @@ class QScrollArea;
 
 namespace framework {
 
-class TForm : public QWidget {
+class FormWindow : public QWidget {
   Q_OBJECT
 
 public:
-  explicit TForm(QWidget* parent = nullptr);
+  explicit FormWindow(TForm& form);
 
-  // Builds the window and its controls from `d`; the window class's constructor calls it once.
+  // Builds the window and its controls from `d`; see TForm::ReadDescription.
   void ReadDescription(const FormDescription& d);
-  // The window and all its controls exist: runs OnCreate under the creation guard, which
-  // shows an error leaving it and lets creation complete.
-  void AfterConstruction();
 
-  TNotifyEvent OnCreate;
-
+  TForm& Form() const { return form_; }
   // The area the controls stand in, scrolled when the window is smaller than their extent.
   QWidget* ClientArea() const { return client_; }
   QScrollArea* Scroller() const { return scroller_; }
@@ -40,14 +36,20 @@ private:
   QWidget* CreateControl(const ControlDescription& d, double pixelsPerInch);
   void FitFrame();
 
+  TForm& form_;
   QScrollArea* scroller_;
   QWidget* client_;
   QWidget* firstInTabOrder_ = nullptr;
   QSize outer_;
   double scale_ = 1.0;
-  bool oldCreateOrder_ = false;
   bool frameFitted_ = false;
   bool shown_ = false;
 };
+
+namespace qt {
+// The window of `form`, for what only the toolkit can do with it.
+inline FormWindow* Widget(TForm* form) { return &form->Window(); }
+inline FormWindow& Widget(TForm& form) { return form.Window(); }
+} // namespace qt
 
 } // namespace framework

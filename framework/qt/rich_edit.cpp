@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace framework {
+namespace framework::qt {
 
 using lookup::Position;
 
@@ -60,13 +60,8 @@ private:
   TRichEdit& edit_;
 };
 
-void TRichEditLines::LoadFromFile(const std::string& path) { edit_.LoadFromFile(path); }
-
-std::string TRichEditLines::Names(Position viewLine) { return edit_.LineName(viewLine); }
-
 TRichEdit::TRichEdit(QWidget* parent)
-    : QPlainTextEdit(parent), Lines(new TRichEditLines(*this)),
-      layout_(std::make_unique<WidgetLayout>(*this)) {
+    : QPlainTextEdit(parent), layout_(std::make_unique<WidgetLayout>(*this)) {
   model_.SetLayout(layout_.get());
   setFocusPolicy(Qt::StrongFocus);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -77,7 +72,6 @@ TRichEdit::TRichEdit(QWidget* parent)
 TRichEdit::~TRichEdit() {
   // The document goes after this part of the view; its last signals must not reach it.
   disconnect(document(), nullptr, this, nullptr);
-  delete Lines;
 }
 
 void TRichEdit::Apply(const ControlDescription& d) {
@@ -417,4 +411,4 @@ void TRichEdit::keyPressEvent(QKeyEvent* event) {
   QPlainTextEdit::keyPressEvent(event);
 }
 
-} // namespace framework
+} // namespace framework::qt

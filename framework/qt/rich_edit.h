@@ -1,4 +1,4 @@
-// The rich edit: the table view over a QPlainTextEdit, serving the lookup's view operations in
+// The rich edit: the table view (framework/rich_edit.h) over a QPlainTextEdit, serving the lookup's view operations in
 // Big5 positions (CR LF breaks) while the widget holds Unicode text in blocks.
 //
 // Invariants, whenever Model() returns:
@@ -10,8 +10,7 @@
 //    font.
 #pragma once
 
-#include "framework/qt/form_description.h"
-#include "lookup/table_view.h"
+#include "framework/rich_edit.h"
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -21,34 +20,15 @@
 #include <string>
 #include <string_view>
 
-namespace framework {
+namespace framework::qt {
 
-class TRichEdit;
-
-// TRichEdit's lines.
-class TRichEditLines {
-public:
-  explicit TRichEditLines(TRichEdit& edit) : edit_(edit) {}
-  // Replaces the whole text with the table file's (see lookup::LoadTableFile); throws
-  // EFOpenError or EOutOfResources, leaving the text as it was.
-  void LoadFromFile(const std::string& path);
-  // The reading of view line `viewLine` (Lines.Names, with "=" as the separator).
-  std::string Names(lookup::Position viewLine);
-
-private:
-  TRichEdit& edit_;
-};
-
-class TRichEdit : public QPlainTextEdit, public lookup::ModelView {
+class TRichEdit : public QPlainTextEdit, public framework::TRichEdit {
   Q_OBJECT
 
 public:
-  static constexpr ControlClass kClass = ControlClass::RichEdit;
   explicit TRichEdit(QWidget* parent);
   ~TRichEdit() override;
   void Apply(const ControlDescription& d);
-
-  TRichEditLines* const Lines;
 
   // --- lookup::TableView ---
   void SetText(std::string_view big5) override;
@@ -62,7 +42,7 @@ public:
   void BeginUpdate() override;
   void EndUpdate() override;
 
-  void LoadFromFile(const std::string& path);
+  void LoadFromFile(const std::string& path) override;
 
   // --- settings ---
   bool WantReturns = true; // Enter breaks the line; else it goes to the window
@@ -137,4 +117,4 @@ private:
   QPalette shownSelection_;
 };
 
-} // namespace framework
+} // namespace framework::qt

@@ -3,6 +3,7 @@
 #include "window_support.h"
 
 #include "framework/qt/application.h"
+#include "framework/qt/forms.h"
 #include "framework/sysutils.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ TEST(WindowErrors, TextEndsInAFullStopUnlessItEndsInOneOrInACharacterBeforeIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message.toStdString());
-    EXPECT_EQ(framework::ErrorBoxText(c.message), c.shown);
+    EXPECT_EQ(QString::fromStdU16String(framework::ErrorBoxText(c.message.toStdU16String())), c.shown);
   }
 }
 
@@ -51,10 +52,10 @@ TEST(WindowErrors, CaptionIsTheProgramFileNameCutAtItsFirstDot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
-    EXPECT_EQ(framework::TitleFromFileName(c.path), c.title);
+    EXPECT_EQ(framework::qt::TitleFromFileName(c.path), c.title);
   }
   // This program's own: the test executable's name by the same rule.
-  EXPECT_EQ(framework::Application->Title(), "window_tests");
+  EXPECT_EQ(framework::Application->Title(), u"window_tests");
 }
 
 TEST(WindowErrors, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
@@ -72,21 +73,21 @@ TEST(WindowErrors, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
   EXPECT_EQ(box.visibleWindows, 0) << "the window showed before the box";
 
   // The window comes up through the message loop, empty, and works.
-  TForm1& form = *w.form;
+  const Form1Widgets& form = w.ui;
   bool checked = false;
   QTimer::singleShot(0, [&] {
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(form.window->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.window));
     EXPECT_EQ(form.Edit1->text(), "");
     EXPECT_EQ(form.RichEdit1->toPlainText(), "");
     EXPECT_EQ(form.ListBox1->count(), 0);
-    EXPECT_EQ(ClickLookup(form, "八"), QStringList());
+    EXPECT_EQ(ClickLookup(*w.form, "八"), QStringList());
     form.RichEdit1->setPlainText(QString::fromUtf8("ㄅㄚ=八"));
-    EXPECT_EQ(ClickLookup(form, "八").size(), 1);
+    EXPECT_EQ(ClickLookup(*w.form, "八").size(), 1);
     checked = true;
-    form.close();
+    form.window->close();
   });
-  ASSERT_EQ(framework::Application->MainForm(), &form);
+  ASSERT_EQ(framework::Application->MainForm(), w.form.get());
   framework::Application->Run();
   EXPECT_TRUE(checked);
   EXPECT_EQ(catcher.boxes().size(), 1u);
@@ -121,7 +122,7 @@ TEST(WindowErrors, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(catcher.boxes()[0].title, "window_tests");
     EXPECT_EQ(catcher.boxes()[0].icon, QMessageBox::Critical);
     // The window and the focus it had are back.
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w.form.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w->window));
     EXPECT_TRUE(w->Button1->hasFocus());
   }
   // Still running, and the button still looks up once its handler is back.

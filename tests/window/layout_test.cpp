@@ -46,8 +46,8 @@ Glyphs Shape(const QString& text, const QFont& font) {
   return g;
 }
 
-int Scaled(const TForm1& form, int v) {
-  const double scale = QFontMetrics(form.font()).height() / 13.0;
+int Scaled(const Form1Widgets& form, int v) {
+  const double scale = QFontMetrics(form.window->font()).height() / 13.0;
   return static_cast<int>(std::lround(v * scale));
 }
 
@@ -55,7 +55,7 @@ int Scaled(const TForm1& form, int v) {
 
 TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
   Window w = CreateWithTable();
-  TForm1& form = *w.form;
+  const Form1Widgets& form = w.ui;
   const QString table =
       QString::fromStdU16String(lookup::big5::Decode(TableBig5())).replace("\r\n", "\n");
   struct Case {
@@ -70,7 +70,7 @@ TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
   } cases[] = {
       {"Label1",
        form.Label1,
-       "framework::TLabel",
+       "framework::qt::TLabel",
        {8, 8, 120, 13},
        "請輸入欲查詢的中文字",
        "DejaVu Sans",
@@ -78,16 +78,16 @@ TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
        false},
       {"Button1",
        form.Button1,
-       "framework::TButton",
+       "framework::qt::TButton",
        {136, 8, 65, 33},
        "查詢",
        "DejaVu Sans",
        11,
        true},
-      {"Edit1", form.Edit1, "framework::TEdit", {8, 24, 121, 21}, "", "DejaVu Sans", 11, true},
+      {"Edit1", form.Edit1, "framework::qt::TEdit", {8, 24, 121, 21}, "", "DejaVu Sans", 11, true},
       {"RichEdit1",
        form.RichEdit1,
-       "framework::TRichEdit",
+       "framework::qt::TRichEdit",
        {8, 176, 337, 225},
        table,
        "DejaVu Sans",
@@ -95,7 +95,7 @@ TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
        true},
       {"ListBox1",
        form.ListBox1,
-       "framework::TListBox",
+       "framework::qt::TListBox",
        {8, 48, 337, 121},
        "",
        "DejaVu Sans",
@@ -103,7 +103,7 @@ TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
        true},
       {"Panel1",
        form.Panel1,
-       "framework::TPanel",
+       "framework::qt::TPanel",
        {208, 8, 137, 33},
        "VORD 討論區 ",
        "Comic Neue",
@@ -120,7 +120,7 @@ TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
     if (c == form.RichEdit1)
       return form.RichEdit1->toPlainText();
     if (c == form.ListBox1)
-      return ListLines(form).join("\n");
+      return ListLines(*w.form).join("\n");
     return form.Panel1->Caption();
   };
   for (const Case& c : cases) {
@@ -128,7 +128,7 @@ TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
     ASSERT_NE(c.control, nullptr);
     EXPECT_EQ(c.control->objectName(), c.name);
     EXPECT_STREQ(c.control->metaObject()->className(), c.className);
-    EXPECT_EQ(c.control->parentWidget(), form.ClientArea());
+    EXPECT_EQ(c.control->parentWidget(), form.window->ClientArea());
     const QRect expected(Scaled(form, c.bounds.x()), Scaled(form, c.bounds.y()),
                          Scaled(form, c.bounds.width()), Scaled(form, c.bounds.height()));
     EXPECT_EQ(c.control->geometry(), expected);
@@ -139,7 +139,7 @@ TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
     const Glyphs glyphs = Shape(c.text.left(200), c.control->font());
     EXPECT_EQ(glyphs.missing, 0);
     if (c.text.contains(QStringLiteral("查")) || c.text.contains(QStringLiteral("討")))
-      EXPECT_TRUE(glyphs.families.contains(framework::ChineseFontFamily()));
+      EXPECT_TRUE(glyphs.families.contains(framework::qt::ChineseFontFamily()));
   }
 }
 
@@ -167,20 +167,20 @@ TEST(WindowLayout, CaptionsFitTheirControls) {
 
 TEST(WindowLayout, WindowHasItsCaptionBoundsFrameAndIcon) {
   Window w = CreateWithTable();
-  TForm1& form = *w.form;
-  ShowAndActivate(form);
-  EXPECT_EQ(form.windowTitle(), "Form1");
-  EXPECT_EQ(form.objectName(), "Form1");
+  const Form1Widgets& form = w.ui;
+  ShowAndActivate(*w.form);
+  EXPECT_EQ(form.window->windowTitle(), "Form1");
+  EXPECT_EQ(form.window->objectName(), "Form1");
   // Offscreen there is no frame: the outer bounds are the window's own.
-  EXPECT_EQ(form.frameGeometry(), QRect(255, 183, Scaled(form, 358), Scaled(form, 440)));
-  const Qt::WindowFlags flags = form.windowFlags();
+  EXPECT_EQ(form.window->frameGeometry(), QRect(255, 183, Scaled(form, 358), Scaled(form, 440)));
+  const Qt::WindowFlags flags = form.window->windowFlags();
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
-  EXPECT_LT(form.minimumWidth(), 100); // sizeable
-  EXPECT_EQ(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  EXPECT_LT(form.window->minimumWidth(), 100); // sizeable
+  EXPECT_EQ(form.window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
-  const QIcon icon = form.windowIcon();
+  const QIcon icon = form.window->windowIcon();
   ASSERT_FALSE(icon.isNull());
   const QImage image = icon.pixmap(32, 32).toImage();
   EXPECT_EQ(image.size(), QSize(32, 32));
@@ -195,21 +195,21 @@ TEST(WindowLayout, WindowHasItsCaptionBoundsFrameAndIcon) {
 
 TEST(WindowLayout, ControlsStayPutAndScrollBarsReachTheRestWhenTheWindowIsSmall) {
   Window w = CreateWithTable();
-  TForm1& form = *w.form;
-  ShowAndActivate(form);
+  const Form1Widgets& form = w.ui;
+  ShowAndActivate(*w.form);
   std::vector<QRect> before;
   const std::vector<QWidget*> controls = {form.Label1,    form.Button1,  form.Edit1,
                                           form.RichEdit1, form.ListBox1, form.Panel1};
   for (QWidget* c : controls)
     before.push_back(c->geometry());
-  QScrollArea* scroller = form.Scroller();
+  QScrollArea* scroller = form.window->Scroller();
 
-  form.resize(600, 700);
+  form.window->resize(600, 700);
   QTest::qWait(20);
   EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
 
-  form.resize(200, 150);
+  form.window->resize(200, 150);
   QTest::qWait(20);
   for (std::size_t i = 0; i < controls.size(); ++i)
     EXPECT_EQ(controls[i]->geometry(), before[i]);
@@ -296,7 +296,7 @@ struct ScaledForm : framework::TForm {
 
 TEST(WindowLayout, ScalesByMeasuredOverStoredTextHeight) {
   const int measured =
-      QFontMetrics(framework::DesignFont({"MS Sans Serif", -11, framework::DEFAULT_CHARSET}, 96))
+      QFontMetrics(framework::qt::DesignFont({"MS Sans Serif", -11, framework::DEFAULT_CHARSET}, 96))
           .height();
   struct Case {
     int stored;
@@ -307,23 +307,25 @@ TEST(WindowLayout, ScalesByMeasuredOverStoredTextHeight) {
     SCOPED_TRACE(c.stored);
     ScaledForm form(c.stored);
     const auto s = [&](int v) { return static_cast<int>(std::lround(v * c.scale)); };
-    EXPECT_DOUBLE_EQ(form.Scale(), c.scale);
-    EXPECT_EQ(form.Button->geometry(), QRect(s(10), s(20), s(30), s(40)));
-    EXPECT_EQ(form.List->geometry(), QRect(s(5), s(6), s(50), s(60)));
-    EXPECT_EQ(form.List->ItemHeight(), s(10));
-    EXPECT_EQ(form.pos(), QPoint(10, 20)); // the window's place on the screen is not scaled
-    EXPECT_EQ(form.size(), QSize(s(200), s(100)));
+    const auto* button = static_cast<framework::qt::TButton*>(form.Button);
+    const auto* list = static_cast<framework::qt::TListBox*>(form.List);
+    EXPECT_DOUBLE_EQ(form.Window().Scale(), c.scale);
+    EXPECT_EQ(button->geometry(), QRect(s(10), s(20), s(30), s(40)));
+    EXPECT_EQ(list->geometry(), QRect(s(5), s(6), s(50), s(60)));
+    EXPECT_EQ(list->ItemHeight(), s(10));
+    EXPECT_EQ(form.Window().pos(), QPoint(10, 20)); // the window's place is not scaled
+    EXPECT_EQ(form.Window().size(), QSize(s(200), s(100)));
   }
 }
 
 TEST(WindowLayout, ListKeepsItsOrderCutsWideLinesAndScrollsOnlyWhenFull) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
-  framework::TListBox& list = *w->ListBox1;
+  framework::qt::TListBox& list = *w->ListBox1;
   for (const char* line : {"第 9 列", "第 10 列", "第 1 列"})
     list.Items->Add(testsupport::B5(line));
   EXPECT_EQ(ListLines(*w.form), QStringList({"第 9 列", "第 10 列", "第 1 列"}));
-  EXPECT_EQ(list.visualItemRect(list.item(0)).height(), Scaled(*w.form, 13));
+  EXPECT_EQ(list.visualItemRect(list.item(0)).height(), Scaled(w.ui, 13));
   QTest::qWait(20);
   EXPECT_FALSE(list.verticalScrollBar()->isVisible());
 
@@ -331,7 +333,7 @@ TEST(WindowLayout, ListKeepsItsOrderCutsWideLinesAndScrollsOnlyWhenFull) {
   const QString wide = QString(200, QChar(u'龍'));
   list.Items->Add(lookup::big5::Encode(wide.toStdU16String()));
   EXPECT_EQ(list.textElideMode(), Qt::ElideNone);
-  const int rows = list.viewport()->height() / Scaled(*w.form, 13);
+  const int rows = list.viewport()->height() / Scaled(w.ui, 13);
   for (int i = list.count(); i <= rows; ++i)
     list.Items->Add("x");
   QTest::qWait(20);

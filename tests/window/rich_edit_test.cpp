@@ -17,7 +17,7 @@ using lookup::Position;
 
 namespace {
 // What the mirror must hold: the widget's whole text, re-encoded from scratch.
-std::string Reencoded(const framework::TRichEdit& edit) {
+std::string Reencoded(const framework::qt::TRichEdit& edit) {
   QString text = edit.document()->toRawText();
   text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
   return lookup::big5::Encode(text.toStdU16String());
@@ -26,7 +26,7 @@ std::string Reencoded(const framework::TRichEdit& edit) {
 
 TEST(WindowRichEdit, MapsBig5PositionsToWidgetPositionsAndBack) {
   Window w = CreateWithTable();
-  framework::TRichEdit& edit = *w->RichEdit1;
+  framework::qt::TRichEdit& edit = *w->RichEdit1;
   // é and the emoji are not in code page 950: one "?" each, the emoji two UTF-16 units.
   edit.setPlainText(QString::fromUtf8("aé八😀b\n龍"));
   ASSERT_EQ(edit.Text(), "a?" + testsupport::B5("八") + "?b\r\n" + testsupport::B5("龍"));
@@ -67,7 +67,7 @@ TEST(WindowRichEdit, MapsBig5PositionsToWidgetPositionsAndBack) {
 
 TEST(WindowRichEdit, MirrorFollowsEveryKindOfEdit) {
   Window w = CreateWithTable();
-  framework::TRichEdit& edit = *w->RichEdit1;
+  framework::qt::TRichEdit& edit = *w->RichEdit1;
   QTextDocument* doc = edit.document();
   const auto at = [doc](int block, int offset) {
     return doc->findBlockByNumber(block).position() + offset;
@@ -137,7 +137,7 @@ TEST(WindowRichEdit, MirrorFollowsEveryKindOfEdit) {
 
 TEST(WindowRichEdit, MirrorSurvivesManyRandomEdits) {
   Window w = CreateWithTable();
-  framework::TRichEdit& edit = *w->RichEdit1;
+  framework::qt::TRichEdit& edit = *w->RichEdit1;
   QTextDocument* doc = edit.document();
   std::mt19937 random(7);
   const QStringList pieces = {"a", "八", "\n", "ㄅㄚ=", "😀", "é", "龍\n\n", ""};
@@ -194,7 +194,7 @@ TEST(WindowRichEdit, SelStartDoesNotScrollSelLengthDoes) {
     table += testsupport::B5("ㄆㄚ=爬") + "\r\n";
   Window w = CreateWithTable(table);
   ShowAndActivate(*w.form);
-  framework::TRichEdit& edit = *w->RichEdit1;
+  framework::qt::TRichEdit& edit = *w->RichEdit1;
   QScrollBar* bar = edit.verticalScrollBar();
   bar->setValue(bar->maximum() / 2);
   const int middle = bar->value();
@@ -220,7 +220,7 @@ TEST(WindowRichEdit, ShowsNoScrollBarsAndHidesTheSelectionWithoutTheFocus) {
         testsupport::B5("ㄆㄚ=爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬爬") + "\r\n";
   Window w = CreateWithTable(table);
   ShowAndActivate(*w.form);
-  framework::TRichEdit& edit = *w->RichEdit1;
+  framework::qt::TRichEdit& edit = *w->RichEdit1;
   EXPECT_FALSE(edit.isReadOnly());
   EXPECT_EQ(edit.lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_FALSE(edit.verticalScrollBar()->isVisible());

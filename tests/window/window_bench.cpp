@@ -2,6 +2,7 @@
 // the memory it then holds. Not a test: figures to read.
 // Usage: window_bench <phonetic.txt> [<MiB> ...]  (each size: the table repeated to that size)
 #include "app/Unit1.h"
+#include "support/form1_widgets.h"
 #include "framework/qt/application.h"
 
 #include <QDir>
@@ -35,10 +36,11 @@ void Measure(const std::string& dir, const char* label) {
   t.start();
   TForm1* form = nullptr;
   framework::Application->CreateForm(form);
+  const testsupport::Form1Widgets ui(*form);
   const double create = Ms(t);
   QDir::setCurrent(previous);
-  form->show();
-  QTest::qWaitForWindowExposed(form);
+  ui.window->show();
+  QTest::qWaitForWindowExposed(ui.window);
   QCoreApplication::processEvents();
   const double shown = Ms(t);
   const double sinceStartShown = Ms(sinceStart);
@@ -47,27 +49,27 @@ void Measure(const std::string& dir, const char* label) {
   const auto lookup = [&](const char* query) {
     QElapsedTimer l;
     l.start();
-    form->Edit1->setText(QString::fromUtf8(query));
-    form->Button1->click();
-    return std::make_pair(Ms(l), form->ListBox1->count());
+    ui.Edit1->setText(QString::fromUtf8(query));
+    ui.Button1->click();
+    return std::make_pair(Ms(l), ui.ListBox1->count());
   };
   // ㄅ begins the readings at the top of the table: one lookup lays out nearly all of a
   // repeated table; the second finds the layout done. The last line's last character is
   // looked up after that.
   const auto frequent = lookup("ㄅ");
   const auto again = lookup("ㄅ");
-  QTextBlock block = form->RichEdit1->document()->lastBlock();
+  QTextBlock block = ui.RichEdit1->document()->lastBlock();
   while (block.isValid() && block.text().isEmpty())
     block = block.previous();
   const auto last = lookup(block.text().right(1).toUtf8().constData());
 
   // A keystroke at the end of the text, then the lookup that takes the edit in.
-  form->RichEdit1->setFocus();
-  form->RichEdit1->moveCursor(QTextCursor::End);
+  ui.RichEdit1->setFocus();
+  ui.RichEdit1->moveCursor(QTextCursor::End);
   QCoreApplication::processEvents();
   QElapsedTimer k;
   k.start();
-  QTest::keyClick(form->RichEdit1, Qt::Key_A);
+  QTest::keyClick(ui.RichEdit1, Qt::Key_A);
   QCoreApplication::processEvents();
   const double key = Ms(k);
   const auto afterEdit = lookup("ㄅ");

@@ -1,6 +1,7 @@
 // Saves a picture of the main window after a lookup, to look at what the user sees.
 // Usage: window_screenshot <folder holding phonetic.txt> <query, UTF-8> <out.png> [<icon.png>]
 #include "app/Unit1.h"
+#include "support/form1_widgets.h"
 #include "framework/qt/application.h"
 
 #include <QDir>
@@ -19,20 +20,21 @@ int main(int argc, char* argv[]) {
   if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1])))
     return 2;
   framework::Application->CreateForm(Form1);
-  Form1->show();
-  if (!QTest::qWaitForWindowExposed(Form1))
+  const testsupport::Form1Widgets ui(*Form1);
+  ui.window->show();
+  if (!QTest::qWaitForWindowExposed(ui.window))
     return 1;
-  Form1->Edit1->setText(QString::fromUtf8(argv[2]));
-  QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+  ui.Edit1->setText(QString::fromUtf8(argv[2]));
+  QTest::mouseClick(ui.Button1, Qt::LeftButton);
   QTest::qWait(50);
-  if (!Form1->grab().save(QString::fromLocal8Bit(argv[3])))
+  if (!ui.window->grab().save(QString::fromLocal8Bit(argv[3])))
     return 1;
   if (argc > 4) {
     // The icon, enlarged without smoothing so that its pixels show.
-    const QImage icon = framework::Application->windowIcon().pixmap(32, 32).toImage();
+    const QImage icon = QApplication::windowIcon().pixmap(32, 32).toImage();
     if (!icon.scaled(256, 256).save(QString::fromLocal8Bit(argv[4])))
       return 1;
   }
-  std::printf("%s: %d result lines\n", argv[3], Form1->ListBox1->count());
+  std::printf("%s: %d result lines\n", argv[3], ui.ListBox1->count());
   return 0;
 }

@@ -48,34 +48,39 @@ std::unique_ptr<TForm1> CreateIn(const std::string& dir) {
 }
 
 Window CreateWithTable(const std::string& tableBig5) {
-  Window w{std::make_unique<testsupport::ScratchDir>(), nullptr};
+  Window w{std::make_unique<testsupport::ScratchDir>(), nullptr, {}};
   w.dir->Write("phonetic.txt", tableBig5);
   w.form = CreateIn(w.dir->path());
+  w.ui = Form1Widgets(*w.form);
   return w;
 }
 
 Window CreateWithoutTable() {
-  Window w{std::make_unique<testsupport::ScratchDir>(), nullptr};
+  Window w{std::make_unique<testsupport::ScratchDir>(), nullptr, {}};
   w.form = CreateIn(w.dir->path());
+  w.ui = Form1Widgets(*w.form);
   return w;
 }
 
 void ShowAndActivate(TForm1& form) {
-  form.show();
-  form.activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+  QWidget& window = form.Window();
+  window.show();
+  window.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
-QStringList ListLines(const TForm1& form) {
+QStringList ListLines(TForm1& form) {
+  const Form1Widgets ui(form);
   QStringList lines;
-  for (int i = 0; i < form.ListBox1->count(); ++i)
-    lines << form.ListBox1->item(i)->text();
+  for (int i = 0; i < ui.ListBox1->count(); ++i)
+    lines << ui.ListBox1->item(i)->text();
   return lines;
 }
 
 QStringList ClickLookup(TForm1& form, const QString& query) {
-  form.Edit1->setText(query);
-  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  const Form1Widgets ui(form);
+  ui.Edit1->setText(query);
+  QTest::mouseClick(ui.Button1, Qt::LeftButton);
   return ListLines(form);
 }
 
@@ -109,7 +114,7 @@ void BoxCatcher::Poll() {
 
 std::vector<ShownLine> ShownLines(TForm1& form) {
   std::vector<ShownLine> lines;
-  QTextDocument* doc = form.RichEdit1->document();
+  QTextDocument* doc = Form1Widgets(form).RichEdit1->document();
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     doc->documentLayout()->blockBoundingRect(block); // lays the block out
     const QTextLayout* layout = block.layout();

@@ -4,6 +4,7 @@
 
 #include "app/Unit1.h"
 #include "support/big5_literals.h"
+#include "support/form1_widgets.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -16,6 +17,8 @@
 
 namespace windowtest {
 
+using testsupport::Form1Widgets;
+
 // A small phonetic table, as UTF-8 lines. Its fifth line is long enough to wrap in the view.
 extern const char* const kTableLines[];
 extern const std::size_t kTableLineCount;
@@ -23,11 +26,12 @@ extern const std::size_t kTableLineCount;
 std::string TableBig5();
 
 // A folder, and the window created (by the application, with its creation event) while the
-// process's current directory was that folder.
+// process's current directory was that folder. `->` reaches the window's widgets.
 struct Window {
   std::unique_ptr<testsupport::ScratchDir> dir;
   std::unique_ptr<TForm1> form;
-  TForm1* operator->() const { return form.get(); }
+  Form1Widgets ui;
+  const Form1Widgets* operator->() const { return &ui; }
 };
 // In a folder holding the test table as phonetic.txt.
 Window CreateWithTable(const std::string& tableBig5 = TableBig5());
@@ -41,7 +45,7 @@ void ShowAndActivate(TForm1& form);
 
 // Runs a lookup of `query` by clicking the button; gives the list's lines.
 QStringList ClickLookup(TForm1& form, const QString& query);
-QStringList ListLines(const TForm1& form);
+QStringList ListLines(TForm1& form);
 
 // What a message box showed.
 struct Box {
