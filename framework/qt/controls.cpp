@@ -5,6 +5,8 @@
 #include "framework/qt/fonts.h"
 #include "lookup/big5.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -127,7 +129,29 @@ void TListBox::Apply(const ControlDescription& d) {
 
 // --- TPanel ---
 
+namespace {
+// The panel as assistive tools see it: a label whose text is its caption, as a TLabel is, and
+// which takes no focus. Without it the panel would be an anonymous client area.
+class PanelAccessible : public QAccessibleWidget {
+public:
+  explicit PanelAccessible(TPanel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return static_cast<const TPanel*>(widget())->Caption();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* PanelAccessibleFactory(const QString&, QObject* object) {
+  if (auto* panel = qobject_cast<TPanel*>(object))
+    return new PanelAccessible(panel);
+  return nullptr;
+}
+} // namespace
+
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
+  static const bool factoryInstalled = (QAccessible::installFactory(PanelAccessibleFactory), true);
+  (void)factoryInstalled;
   setFocusPolicy(Qt::NoFocus);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);

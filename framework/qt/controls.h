@@ -92,7 +92,8 @@ private:
   int itemHeight_ = 13;
 };
 
-// A panel: its caption between an outer and an inner bevel; never takes the focus.
+// A panel: its caption between an outer and an inner bevel; never takes the focus. Assistive
+// tools see a label named by its caption (or by its accessible name, when it has one).
 class TPanel : public QWidget {
   Q_OBJECT
 public:
