@@ -1,6 +1,7 @@
 // The simple controls a window is made of: label, button, single-line edit, list and panel.
 #pragma once
 
+#include "framework/list_copy.h"
 #include "framework/qt/form_description.h"
 #include "lookup/lookup_scan.h"
 
@@ -76,7 +77,9 @@ private:
 };
 
 // A list of lines, one row of ItemHeight pixels each; lines wider than the list are cut at its
-// edge, and a vertical scroll bar appears when the lines outnumber the rows.
+// edge, and a vertical scroll bar appears when the lines outnumber the rows. Its context menu
+// copies the line under the pointer (which the right click selects) or every line; the copy key
+// copies the selected line. Copying changes neither the lines nor the selection.
 class TListBox : public QListWidget {
   Q_OBJECT
 public:
@@ -88,7 +91,14 @@ public:
   TListBoxItems* const Items;
   int ItemHeight() const { return itemHeight_; }
 
+protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
 private:
+  int SelectedLine() const; // -1 when no line is selected
+  void Copy(ListCopy command, int at);
+
   int itemHeight_ = 13;
 };
 
