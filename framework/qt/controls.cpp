@@ -5,8 +5,14 @@
 #include "framework/qt/fonts.h"
 #include "lookup/big5.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <qdrawutil.h>
@@ -126,9 +132,86 @@ void TListBox::Apply(const ControlDescription& d) {
   setItemDelegate(new FixedRowDelegate(itemHeight_, this));
 }
 
+int TListBox::SelectedLine() const {
+  const QList<QListWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+void TListBox::Copy(ListCopy command, int at) {
+  if (!ListCopyAvailable(command, count(), at))
+    return;
+  const auto line = [this](int i) { return item(i)->text().toStdU16String(); };
+  // Qt writes the platform's own line breaks to its clipboard.
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdU16String(ListCopyText(command, count(), at, line, u"\n")));
+}
+
+// By mouse the menu acts on the line under the pointer (the press has selected it; over no line
+// there is none to copy); from the keyboard on the selected line, beside which it opens. The
+// viewport's events reach this handler in the viewport's coordinates.
+void TListBox::contextMenuEvent(QContextMenuEvent* event) {
+  int at = -1;
+  QPoint where = event->globalPos();
+  if (event->reason() == QContextMenuEvent::Mouse) {
+    at = indexAt(event->pos()).row();
+  } else {
+    at = SelectedLine();
+    if (at >= 0)
+      where = viewport()->mapToGlobal(visualItemRect(item(at)).center());
+  }
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (ListCopy command : {ListCopy::Line, ListCopy::AllLines}) {
+    const std::u16string_view caption = ListCopyCaption(command);
+    QAction* action =
+        menu->addAction(QString::fromUtf16(caption.data(), static_cast<qsizetype>(caption.size())));
+    action->setEnabled(ListCopyAvailable(command, count(), at));
+    connect(action, &QAction::triggered, this, [this, command, at] { Copy(command, at); });
+    if (command == ListCopy::Line) {
+      // Shown as the key that copies the selected line; the menu's own copy is of `at`.
+      action->setShortcut(QKeySequence::Copy);
+      action->setShortcutContext(Qt::WidgetShortcut);
+      action->setShortcutVisibleInContextMenu(true);
+    }
+  }
+  menu->popup(where);
+  event->accept();
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    Copy(ListCopy::Line, SelectedLine());
+    event->accept();
+    return;
+  }
+  QListWidget::keyPressEvent(event);
+}
+
 // --- TPanel ---
 
+namespace {
+// The panel as assistive tools see it: a label whose text is its caption, as a TLabel is, and
+// which takes no focus. Without it the panel would be an anonymous client area.
+class PanelAccessible : public QAccessibleWidget {
+public:
+  explicit PanelAccessible(TPanel* panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return static_cast<const TPanel*>(widget())->Caption();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* PanelAccessibleFactory(const QString&, QObject* object) {
+  if (auto* panel = qobject_cast<TPanel*>(object))
+    return new PanelAccessible(panel);
+  return nullptr;
+}
+} // namespace
+
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
+  static const bool factoryInstalled = (QAccessible::installFactory(PanelAccessibleFactory), true);
+  (void)factoryInstalled;
   setFocusPolicy(Qt::NoFocus);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);

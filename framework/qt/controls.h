@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/controls.h"
+#include "framework/list_copy.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +70,9 @@ private:
 };
 
 // A list of lines, one row of ItemHeight pixels each; lines wider than the list are cut at its
-// edge, and a vertical scroll bar appears when the lines outnumber the rows.
+// edge, and a vertical scroll bar appears when the lines outnumber the rows. Its context menu
+// copies the line under the pointer (which the right click selects) or every line; the copy key
+// copies the selected line. Copying changes neither the lines nor the selection.
 class TListBox : public QListWidget, public framework::TListBox {
   Q_OBJECT
 public:
@@ -79,11 +82,19 @@ public:
 
   int ItemHeight() const { return itemHeight_; }
 
+protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
 private:
+  int SelectedLine() const; // -1 when no line is selected
+  void Copy(ListCopy command, int at);
+
   int itemHeight_ = 13;
 };
 
-// A panel: its caption between an outer and an inner bevel; never takes the focus.
+// A panel: its caption between an outer and an inner bevel; never takes the focus. Assistive
+// tools see a label named by its caption (or by its accessible name, when it has one).
 class TPanel : public QWidget, public framework::TPanel {
   Q_OBJECT
 public:

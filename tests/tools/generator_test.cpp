@@ -28,6 +28,8 @@ const char kMapping[] =
     "1-4421\t4E00\r\n" // 一
     "1-4442\t5140\r\n" // 兀 A461, canonical equivalent of U+FA0C (C94A)
     "3-2138\t5344\r\n" // 卄: code page 950 has it only among its symbols (A2CD)
+    "1-4463\t5341\r\n" // 十 A451, which the symbol row repeats at A2CC
+    "1-2430\t0041\r\n" // A: a single byte in code page 950
     "3-4337\t7881\r\n" // 碁 F9D6, past Big5's own ideographs
     "4-2121\t4EEC\r\n" // 们, not in code page 950
     "5-2121\t3400\r\n";// 㐀, not in code page 950
@@ -45,6 +47,8 @@ const char kReadings[] =
     "2-2222\tㄅㄚ\n"
     "1-4442\tㄨˋ\n"
     "3-2138\tㄋㄧㄢˋ\n"
+    "1-4463\tㄕˊ\n"
+    "1-2430\tㄟ\n"
     "3-4337\tㄑㄧˊ\n"
     "4-2121\tㄇㄣˊ\n"
     "5-2121\tㄑㄧㄡ\n"
@@ -71,14 +75,16 @@ protected:
   fs::path folder_;
 };
 
-TEST_F(Generator, WritesCodePage950IdeographsGroupedAndOrdered) {
+TEST_F(Generator, WritesCodePage950CharactersGroupedAndOrdered) {
   Write(kMappingFileName, kMapping);
   Write(kReadingsFileName, kReadings);
   Generated generated = GenerateTable(folder_);
 
   const std::string expected = Encode(u"ㄅㄚ=八巴叭\r\n"
                                       u"˙ㄅㄚ=巴\r\n"
+                                      u"ㄋㄧㄢˋ=卄\r\n"
                                       u"ㄑㄧˊ=碁\r\n"
+                                      u"ㄕˊ=十\r\n"
                                       u"ㄧ=一\r\n"
                                       u"ㄧˊ=一\r\n"
                                       u"ㄧˋ=一\r\n"
@@ -87,13 +93,14 @@ TEST_F(Generator, WritesCodePage950IdeographsGroupedAndOrdered) {
   EXPECT_EQ(generated.table, expected);
 
   const BuildSummary& s = generated.summary;
-  EXPECT_EQ(s.source_readings, 15u);
+  EXPECT_EQ(s.source_readings, 17u);
   EXPECT_EQ(s.outside_mapping, 1u);
   EXPECT_EQ(s.not_in_cp950, 2u);
-  EXPECT_EQ(s.not_ideograph, 1u);
+  EXPECT_EQ(s.single_byte, 1u);
   EXPECT_EQ(s.borrowed, (std::vector<std::pair<char32_t, char32_t>>{{U'\uFA0C', U'\u5140'}}));
-  EXPECT_EQ(s.pairs, 10u);
-  EXPECT_EQ(s.covered, 7u);
+  EXPECT_EQ(s.pairs, 12u);
+  EXPECT_EQ(s.covered, 9u);
+  EXPECT_EQ(s.outside_ideographs, std::vector<Big5Code>{0xA2CD});
 }
 
 // Faults stop the run with the file, the line number and the line's text.

@@ -1,10 +1,12 @@
-// The committed data/phonetic.txt: its form, its coverage of code page 950's ideographs, and
-// that the generator makes it byte for byte from the CNS 11643 data.
+// The committed data/phonetic.txt: its form, its coverage of code page 950's characters, what a
+// lookup finds in it, and that the generator makes it byte for byte from the CNS 11643 data.
 #include "tools/mktable/generate.h"
 #include "tools/mktable/reading.h"
 #include "tools/mktable/table.h"
 
 #include "lookup/big5.h"
+#include "lookup/memory_view.h"
+#include "support/memory_lookup.h"
 
 #include <unicode/uchar.h>
 
@@ -27,6 +29,12 @@ std::string ReadCommittedTable() {
   std::ifstream in(ZL_TABLE_FILE, std::ios::binary);
   EXPECT_TRUE(in) << "cannot open " << ZL_TABLE_FILE;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Whether bytes are one character of code page 950: it decodes them and encodes them back.
+bool IsCp950Character(const std::string& bytes) {
+  std::u16string text = lookup::big5::Decode(bytes);
+  return text.size() == 1 && text[0] != u'\uFFFD' && lookup::big5::EncodeExact(text) == bytes;
 }
 
 // Code page 950's ideographs as ICU sees them, apart from the generator's ranges: two-byte
@@ -57,7 +65,9 @@ TEST(TableData, IdeographRangesAreCodePage950sIdeographs) {
 }
 
 // Every line is "reading=characters" CR LF, readings well formed and ascending, characters
-// code page 950 ideographs ascending; together they cover all of those ideographs.
+// code page 950 characters ascending; together they cover all of its ideographs, and of its
+// other characters 卄 (A2CD), the one the data reads. 十 and 卅, which the symbol row repeats,
+// stand only at their codes among the ideographs.
 TEST(TableData, CommittedTableHoldsEveryIdeographInOrder) {
   const std::string table = ReadCommittedTable();
   ASSERT_FALSE(table.empty());
@@ -90,15 +100,47 @@ TEST(TableData, CommittedTableHoldsEveryIdeographInOrder) {
     for (std::size_t i = 0; i < characters.size(); i += 2) {
       Big5Code code = static_cast<Big5Code>(static_cast<unsigned char>(characters[i]) << 8 |
                                             static_cast<unsigned char>(characters[i + 1]));
-      ASSERT_EQ(ideographs.count(code), 1u) << std::hex << code;
+      ASSERT_TRUE(IsCp950Character(characters.substr(i, 2))) << std::hex << code;
       ASSERT_GT(code, last);
       last = code;
       covered.insert(code);
       ++pairs;
     }
   }
-  EXPECT_EQ(covered, ideographs);
+  std::set<Big5Code> others;
+  std::set_difference(covered.begin(), covered.end(), ideographs.begin(), ideographs.end(),
+                      std::inserter(others, others.end()));
+  EXPECT_TRUE(std::includes(covered.begin(), covered.end(), ideographs.begin(), ideographs.end()));
+  EXPECT_EQ(others, std::set<Big5Code>{0xA2CD});
   EXPECT_GE(pairs, 16000u);
+}
+
+// A user who types one of these finds it with its readings, and nowhere else.
+TEST(TableData, LookupInTheCommittedTableGivesTheReadings) {
+  struct Case {
+    const char* what;
+    const char* query;
+    std::vector<std::string> readings;
+  };
+  const Case cases[] = {
+      {"卄, among the symbols of code page 950", "卄", {"ㄋㄧㄢˋ"}},
+      {"十, also among them, at its main code", "十", {"ㄕˊ"}},
+      {"U+FA0C, with the readings of 兀", "\uFA0C", {"ㄨˋ"}},
+      {"U+FA0D, with the readings of 嗀", "\uFA0D", {"ㄏㄨㄛˋ"}},
+  };
+  lookup::MemoryView view;
+  view.LoadFromFile(ZL_TABLE_FILE);
+  const std::string marker = "注音為： ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> readings;
+    for (const std::string& line : testsupport::Lookup(view, c.query)) {
+      std::size_t at = line.find(marker);
+      ASSERT_NE(at, std::string::npos) << line;
+      readings.push_back(line.substr(at + marker.size()));
+    }
+    EXPECT_EQ(readings, c.readings);
+  }
 }
 
 TEST(TableData, CommittedTableIsWhatTheGeneratorMakes) {

@@ -138,8 +138,9 @@ TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
     EXPECT_EQ(c.control->focusPolicy() != Qt::NoFocus, c.takesFocus);
     const Glyphs glyphs = Shape(c.text.left(200), c.control->font());
     EXPECT_EQ(glyphs.missing, 0);
-    if (c.text.contains(QStringLiteral("查")) || c.text.contains(QStringLiteral("討")))
+    if (c.text.contains(QStringLiteral("查")) || c.text.contains(QStringLiteral("討"))) {
       EXPECT_TRUE(glyphs.families.contains(framework::qt::ChineseFontFamily()));
+    }
   }
 }
 
@@ -254,24 +255,44 @@ TEST(WindowLayout, PanelDrawsARaisedOuterAndALoweredInnerBevel) {
   EXPECT_EQ(w->Panel1->CaptionAlignment(), Qt::AlignHCenter);
 }
 
-TEST(WindowLayout, AssistiveToolsFindTheFieldTheButtonAndTheLists) {
+// What an assistive tool sees: each control, found by walking the window's tree by its role and
+// name, is the only one of that role and name; only the controls in the tab order take the focus.
+TEST(WindowLayout, AssistiveToolsFindEveryControlByItsRoleAndName) {
   Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
   struct Case {
     QWidget* control;
     QAccessible::Role role;
     QString name;
+    bool focusable;
   } cases[] = {
-      {w->Edit1, QAccessible::EditableText, "請輸入欲查詢的中文字"},
-      {w->Button1, QAccessible::Button, "查詢"},
-      {w->ListBox1, QAccessible::List, "查詢結果"},
-      {w->RichEdit1, QAccessible::EditableText, "注音表"},
+      {w->Label1, QAccessible::StaticText, "請輸入欲查詢的中文字", false},
+      {w->Edit1, QAccessible::EditableText, "請輸入欲查詢的中文字", true},
+      {w->Button1, QAccessible::Button, "查詢", true},
+      {w->ListBox1, QAccessible::List, "查詢結果", true},
+      {w->RichEdit1, QAccessible::EditableText, "注音表", true},
+      {w->Panel1, QAccessible::StaticText, "VORD 討論區 ", false},
   };
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w->window);
+  ASSERT_NE(window, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control->objectName().toStdString());
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.control);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), c.role);
     EXPECT_EQ(a->text(QAccessible::Name), c.name);
+    EXPECT_EQ(a->state().focusable, c.focusable);
+    EXPECT_FALSE(a->state().invisible);
+    QObjectList found;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+      if (node->role() == c.role && node->text(QAccessible::Name) == c.name)
+        found.append(node->object());
+      for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* child = node->child(i))
+          walk(child);
+    };
+    walk(window);
+    EXPECT_EQ(found, QObjectList{c.control});
   }
   EXPECT_EQ(w->Label1->buddy(), w->Edit1);
 }

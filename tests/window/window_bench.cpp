@@ -40,7 +40,8 @@ void Measure(const std::string& dir, const char* label) {
   const double create = Ms(t);
   QDir::setCurrent(previous);
   ui.window->show();
-  QTest::qWaitForWindowExposed(ui.window);
+  if (!QTest::qWaitForWindowExposed(ui.window))
+    std::fprintf(stderr, "%s: the window never showed\n", label);
   QCoreApplication::processEvents();
   const double shown = Ms(t);
   const double sinceStartShown = Ms(sinceStart);

@@ -34,13 +34,17 @@ std::string CodePoint(char32_t c) {
 void PrintSummary(const mktable::BuildSummary& s, std::size_t ideographs) {
   std::cerr << "mktable: " << s.source_readings << " source readings; left out "
             << s.outside_mapping << " of codes with no BMP character, " << s.not_in_cp950
-            << " of characters not in code page 950, " << s.not_ideograph
-            << " of code page 950 symbols\n";
+            << " of characters not in code page 950, " << s.single_byte
+            << " of single-byte characters\n";
   for (const auto& [duplicate, canonical] : s.borrowed)
     std::cerr << "mktable: " << CodePoint(duplicate) << " takes the readings of "
               << CodePoint(canonical) << "\n";
-  std::cerr << "mktable: " << s.pairs << " readings of " << s.covered << " of the " << ideographs
-            << " code page 950 ideographs\n";
+  for (mktable::Big5Code code : s.outside_ideographs)
+    std::cerr << "mktable: kept " << std::hex << std::uppercase << code << std::dec
+              << ", outside the ideographs\n";
+  std::cerr << "mktable: " << s.pairs << " readings of " << s.covered << " characters, "
+            << s.covered - s.outside_ideographs.size() << " of the " << ideographs
+            << " code page 950 ideographs among them\n";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The table made of code page 950's ideographs: joining the sources, ordering, writing in Big5.
+// The table of code page 950's characters: joining the sources, ordering, writing in Big5.
 #include "tools/mktable/table.h"
 
 #include "lookup/big5.h"
@@ -33,15 +33,15 @@ std::u16string ToUtf16(char32_t c) {
   return text;
 }
 
-// The code page 950 code of c when it is one of the table's ideographs.
-enum class Encoded { kIdeograph, kMissing, kSymbol };
-Encoded EncodeIdeograph(char32_t c, Big5Code& code) {
+// The code page 950 code of c: every character the table can hold is a double-byte one.
+enum class Encoded { kDoubleByte, kMissing, kSingleByte };
+Encoded EncodeCharacter(char32_t c, Big5Code& code) {
   std::optional<std::string> bytes = lookup::big5::EncodeExact(ToUtf16(c));
   if (!bytes) return Encoded::kMissing;
-  if (bytes->size() != 2) return Encoded::kSymbol;
+  if (bytes->size() != 2) return Encoded::kSingleByte;
   code = static_cast<Big5Code>(static_cast<unsigned char>((*bytes)[0]) << 8 |
                                static_cast<unsigned char>((*bytes)[1]));
-  return IsCp950Ideograph(code) ? Encoded::kIdeograph : Encoded::kSymbol;
+  return Encoded::kDoubleByte;
 }
 
 // The single character c is canonically equivalent to, if its decomposition is one.
@@ -92,10 +92,12 @@ std::vector<TableLine> BuildTable(const UnicodeMapping& mapping,
       continue;
     }
     Big5Code code = 0;
-    switch (EncodeIdeograph(found->second, code)) {
-    case Encoded::kIdeograph: readings_of[code].insert(line.reading); break;
+    // The encoder gives a character its main code, so one that code page 950 repeats among
+    // its symbols (十 A2CC, 卅 A2CE) comes out once, where its ideographs stand.
+    switch (EncodeCharacter(found->second, code)) {
+    case Encoded::kDoubleByte: readings_of[code].insert(line.reading); break;
     case Encoded::kMissing: ++sum.not_in_cp950; break;
-    case Encoded::kSymbol: ++sum.not_ideograph; break;
+    case Encoded::kSingleByte: ++sum.single_byte; break;
     }
   }
 
@@ -106,7 +108,8 @@ std::vector<TableLine> BuildTable(const UnicodeMapping& mapping,
     if (text.size() != 1 || text[0] == u'\uFFFD') continue; // unassigned in code page 950
     std::optional<char32_t> canonical = CanonicalSingleton(text[0]);
     Big5Code canonical_code = 0;
-    if (!canonical || EncodeIdeograph(*canonical, canonical_code) != Encoded::kIdeograph) continue;
+    if (!canonical || EncodeCharacter(*canonical, canonical_code) != Encoded::kDoubleByte)
+      continue;
     auto source = readings_of.find(canonical_code);
     if (source == readings_of.end()) continue;
     std::set<Reading> copy = source->second;
@@ -119,6 +122,8 @@ std::vector<TableLine> BuildTable(const UnicodeMapping& mapping,
   for (const auto& [code, its_readings] : readings_of)
     for (const Reading& reading : its_readings) lines[reading].push_back(code);
   sum.covered = readings_of.size();
+  for (const auto& entry : readings_of)
+    if (!IsCp950Ideograph(entry.first)) sum.outside_ideographs.push_back(entry.first);
 
   std::vector<TableLine> table;
   table.reserve(lines.size());
