@@ -17,9 +17,9 @@ std::string SystemText(DWORD error) {
                                      FORMAT_MESSAGE_IGNORE_INSERTS,
                                  nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   if (n == 0) return "System error " + std::to_string(error);
-  const std::string utf8 = big5::ToUtf8(std::u16string_view(reinterpret_cast<char16_t*>(text), n));
+  const std::u16string copy(reinterpret_cast<char16_t*>(text), n);
   LocalFree(text);
-  return utf8;
+  return big5::ToUtf8(copy);
 }
 
 [[noreturn]] void FailOpen(const std::string& path, DWORD error) {
