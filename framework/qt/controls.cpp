@@ -4,12 +4,16 @@
 #include "framework/qt/application.h"
 #include "framework/qt/fonts.h"
 #include "lookup/big5.h"
+#include "lookup/table_file.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QValidator>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace framework {
 
@@ -58,7 +62,31 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 
 // --- TEdit ---
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) { setFocusPolicy(Qt::StrongFocus); }
+namespace {
+// What a single-line field keeps of text put into it (pasted, dropped, committed by an input
+// method, or set): what comes before its first line break. The field never holds a break, so
+// any break in a new text lies in what was just put in, which ends at the cursor: from the break
+// to there goes, the text after the cursor stays.
+class SingleLineValidator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override {
+    const auto brk = std::find_if(input.cbegin(), input.cend(),
+                                  [](QChar c) { return lookup::IsLineBreak(c.unicode()); });
+    if (brk != input.cend()) {
+      const auto at = static_cast<int>(brk - input.cbegin());
+      input.remove(at, (pos > at ? pos : static_cast<int>(input.size())) - at);
+      pos = at;
+    }
+    return Acceptable;
+  }
+};
+} // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setValidator(new SingleLineValidator(this));
+}
 
 void TEdit::Apply(const ControlDescription& d) {
   SetText(d.caption);
