@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace windowtest;
@@ -92,8 +93,9 @@ Expected FromWidget(TForm1& form, const QString& query) {
     const Shown& s = on(at);
     const auto column = lookup::big5::Encode(text.mid(s.start, at - s.start).toStdU16String());
     // The reading is that of the line as the widget breaks it: a line separator would end it.
-    QString line = s.block.text().left(std::max<qsizetype>(at - s.blockStart, 0));
-    line = s.block.text().mid(line.lastIndexOf(QChar::LineSeparator) + 1);
+    const QString block = s.block.text();
+    const qsizetype from = block.left(at - s.blockStart).lastIndexOf(QChar::LineSeparator) + 1;
+    const QString line = block.mid(from).section(QChar::LineSeparator, 0, 0);
     const qsizetype eq = line.indexOf(u'=');
     const QString reading = QString::fromStdU16String(lookup::big5::Decode(
         lookup::big5::Encode(eq < 0 ? u"" : line.left(eq).toStdU16String())));
@@ -133,14 +135,12 @@ void Commit(QWidget* widget, const QString& text) {
   QCoreApplication::sendEvent(widget, &event);
 }
 
-const QString kZeroWidthSpaces = QString(5, QChar(0x200B));
-
 } // namespace
 
 TEST(WindowCharacters, RowsColumnsReadingsAndSelectionAreTheWidgets) {
   const QString sixtyWithDragon = QString(45, u'意') + u'龍' + QString(14, u'意');
   const std::string wrapped =
-      "ㄧˋ=" + kZeroWidthSpaces.toStdString() + sixtyWithDragon.toStdString();
+      "ㄧˋ=" + QString(5, QChar(0x200B)).toStdString() + sixtyWithDragon.toStdString();
   QString breakable; // Latin words joined by zero-width spaces, where alone the line may wrap
   for (int i = 0; i < 12; ++i)
     breakable += QStringLiteral("abcdefghij\u200B");
@@ -215,6 +215,7 @@ TEST(WindowCharacters, RowsColumnsReadingsAndSelectionAreTheWidgets) {
       {"the document's frame marks break the line too", Rtf({"ㄇㄚ=媽麻"}),
        [](framework::TRichEdit& e) { Paste(e, EndOf(e, 0), QStringLiteral("\uFDD0ㄆㄚ=爬")); },
        "爬"},
+      {"a frame mark from rich text", Rtf({"ㄇㄚ=媽麻\uFDD1ㄆㄚ=爬"}), none, "爬"},
       {"vertical tab, form feed and next line stay inside the line", Rtf({"ㄅㄚ=八巴叭"}),
        [](framework::TRichEdit& e) { Paste(e, 4, QStringLiteral("\v\f\u0085")); }, "叭"},
       {"LF as the query, wrapped lines", TableBig5(), none, "\n", true},
