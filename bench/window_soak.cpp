@@ -112,9 +112,11 @@ public:
   bool Step(int n) {
     if (edits_) Edit();
     const std::u16string query = Query();
-    form_.Edit1->setText(QString::fromStdU16String(query));
+    form_.Edit1->SetText(query);
     if (form_.Edit1->Text() != FirstLine(query)) {
-      std::fprintf(stderr, "lookup %d: the query field kept more than the first line\n", n);
+      std::fprintf(stderr, "lookup %d: the query field kept \"%s\" of \"%s\"\n", n,
+                   lookup::big5::ToUtf8(form_.Edit1->Text()).c_str(),
+                   lookup::big5::ToUtf8(query).c_str());
       return false;
     }
     QTest::mouseClick(form_.Button1, Qt::LeftButton);
@@ -172,7 +174,10 @@ private:
           if (tooManyLines && HasBreak(piece)) piece = u"\u200B";
           paste += piece;
         }
-        QGuiApplication::clipboard()->setText(QString::fromStdU16String(paste));
+        // Not fromStdU16String, which would drop a U+FEFF at the start.
+        const QString text(reinterpret_cast<const QChar*>(paste.data()),
+                           static_cast<qsizetype>(paste.size()));
+        QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
         if (Uniform(4) == 0) QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
       }

@@ -63,6 +63,12 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 // --- TEdit ---
 
 namespace {
+// The text as it is: QString::fromStdU16String would drop a leading U+FEFF (or, for a leading
+// U+FFFE, swap every unit), taking it for a byte order mark.
+QString AsQString(const std::u16string& text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
 // What a single-line field keeps of text put into it (pasted, dropped, committed by an input
 // method, or set): what comes before its first line break. The field never holds a break, so
 // any break in a new text lies in what was just put in, which ends at the cursor: from the break
@@ -95,7 +101,7 @@ void TEdit::Apply(const ControlDescription& d) {
 
 std::u16string TEdit::Text() const { return text().toStdU16String(); }
 
-void TEdit::SetText(const std::u16string& text) { setText(QString::fromStdU16String(text)); }
+void TEdit::SetText(const std::u16string& text) { setText(AsQString(text)); }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);

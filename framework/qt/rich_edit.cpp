@@ -42,6 +42,13 @@ private:
   QWidget* w_;
 };
 
+// The text as it is. QString::fromStdU16String takes a leading U+FEFF for a byte order mark and
+// drops it, and a leading U+FFFE for a swapped one, swapping every unit: the widget's text would
+// then differ from the model's.
+QString AsQString(const std::u16string& text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
 // True when `pos` stands between the CR and the LF of a break of the Big5 `text`.
 bool IsInsideBreak(const std::string& text, Position pos) {
   const auto i = static_cast<std::size_t>(pos);
@@ -94,7 +101,7 @@ void TRichEdit::Apply(const ControlDescription& d) {
   SetScrollBars(d.scrollBars);
   SetHideSelection(d.hideSelection);
   const std::u16string text = lookup::NormalizeLineBreaks(d.caption);
-  Replace(QString::fromStdU16String(text), lookup::big5::Encode(text));
+  Replace(AsQString(text), lookup::big5::Encode(text));
 }
 
 // --- settings ---
@@ -151,12 +158,12 @@ void TRichEdit::Replace(const QString& text, std::string big5) {
 
 void TRichEdit::SetText(std::string_view big5) {
   const std::u16string text = lookup::NormalizeLineBreaks(lookup::big5::Decode(big5));
-  Replace(QString::fromStdU16String(text), lookup::big5::Encode(text));
+  Replace(AsQString(text), lookup::big5::Encode(text));
 }
 
 void TRichEdit::LoadFromFile(const std::string& path) {
   lookup::TableText table = lookup::LoadTableFile(path);
-  Replace(QString::fromStdU16String(table.text), std::move(table.big5));
+  Replace(AsQString(table.text), std::move(table.big5));
 }
 
 void TRichEdit::OnContentsChange(int position, int, int charsAdded) {

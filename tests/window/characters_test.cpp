@@ -216,6 +216,11 @@ TEST(WindowCharacters, RowsColumnsReadingsAndSelectionAreTheWidgets) {
        [](framework::TRichEdit& e) { Paste(e, EndOf(e, 0), QStringLiteral("\uFDD0ㄆㄚ=爬")); },
        "爬"},
       {"a frame mark from rich text", Rtf({"ㄇㄚ=媽麻\uFDD1ㄆㄚ=爬"}), none, "爬"},
+      // Neither is a byte order mark here: each is a character of the table, one "?".
+      {"rich text opening with U+FEFF", Rtf({"\uFEFFㄅㄚ=八巴叭", "ㄇㄚ=媽麻"}), none,
+       "叭"},
+      {"rich text opening with U+FFFE", Rtf({"\uFFFEㄅㄚ=八巴叭", "ㄇㄚ=媽麻"}), none,
+       "叭"},
       {"vertical tab, form feed and next line stay inside the line", Rtf({"ㄅㄚ=八巴叭"}),
        [](framework::TRichEdit& e) { Paste(e, 4, QStringLiteral("\v\f\u0085")); }, "叭"},
       {"LF as the query, wrapped lines", TableBig5(), none, "\n", true},
@@ -234,6 +239,9 @@ TEST(WindowCharacters, RowsColumnsReadingsAndSelectionAreTheWidgets) {
     for (QTextBlock b = w->RichEdit1->document()->begin(); b.isValid(); b = b.next())
       EXPECT_FALSE(b.text().contains(QChar::LineSeparator)) << b.blockNumber();
     const Expected expected = FromWidget(*w.form, c.query);
+    // Each query but the one the code page cannot encode is in the text the widget shows.
+    if (lookup::big5::EncodeExact(c.query.toStdU16String()))
+      EXPECT_FALSE(expected.lines.isEmpty());
     // The query field keeps no line break, so those go to the lookup directly.
     if (c.query.contains(u'\n') || c.query.contains(u'\r')) {
       w->ListBox1->clear();
@@ -269,6 +277,8 @@ TEST(WindowCharacters, QueryFieldKeepsWhatComesBeforeTheFirstLineBreak) {
       {"set", "", [](framework::TEdit& e) { e.setText("龍\n隆"); }, "龍", 1},
       {"set as the window does", "",
        [](framework::TEdit& e) { e.SetText(u"八\r巴"); }, "八", 1},
+      {"set with U+FEFF first", "",
+       [](framework::TEdit& e) { e.SetText(u"\uFEFF龍"); }, QChar(0xFEFF) + QString("龍"), 2},
       {"a break alone", "八", [](framework::TEdit& e) { e.setText("\r\n"); }, "", 0},
       {"pasted inside the text", "八巴", paste(1, "龍\r\n隆"), "八龍巴", 2},
       {"pasted, a line separator", "八", paste(1, "\u2028x"), "八", 1},
