@@ -71,8 +71,8 @@ QString AsQString(const std::u16string& text) {
 
 // What a single-line field keeps of text put into it (pasted, dropped, committed by an input
 // method, or set): what comes before its first line break. The field never holds a break, so
-// any break in a new text lies in what was just put in, which ends at the cursor: from the break
-// to there goes, the text after the cursor stays.
+// any break in a new text lies in what was just put in, which ends at the cursor: everything
+// from the break up to the cursor goes, what follows the cursor stays.
 class SingleLineValidator : public QValidator {
 public:
   using QValidator::QValidator;
