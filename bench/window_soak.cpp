@@ -1,6 +1,8 @@
 // The soak: lookups in a row through the offscreen window on the bundled table, with random
-// queries and random edits of the view between them, typed as a user would. Every list is
-// checked against the core's lookup over the view's text, and the memory is printed as it goes.
+// queries and random edits of the view between them, typed or pasted as a user would (pastes
+// mix in default-ignorable code points, line separators and line breaks of every kind). Every
+// list is checked line for line against the core's lookup over the view's text, wrapped where
+// the widget's own layout wraps it, and the memory is printed as it goes.
 // Fails when a lookup disagrees (a crash fails it anyway), and with --max-growth=MiB when the
 // heap in use grew by more than that after the first tenth of the run. Built with the
 // sanitizers, LeakSanitizer fails it for any memory the program lost.
@@ -16,12 +18,18 @@
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
+#include "lookup/table_file.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,8 +58,49 @@ double HeapMiB() {
   return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
-// The part of a result line that the view's layout does not decide: its reading.
-QString Reading(const QString& line) { return line.mid(line.indexOf(u'：') + 1); }
+// Where the widget's own layout wraps table line `line` (its block), in Big5 offsets: each
+// laid-out line's first character counted through the encoder, independently of the view's
+// own position map.
+class WidgetWraps : public lookup::LineLayout {
+public:
+  explicit WidgetWraps(QTextDocument& doc) : doc_(doc) {}
+  std::vector<lookup::Position> WrapPoints(lookup::Position line, std::string_view text) override {
+    std::vector<lookup::Position> points;
+    const QTextBlock block = doc_.findBlockByNumber(static_cast<int>(line));
+    if (!block.isValid()) return points;
+    doc_.documentLayout()->blockBoundingRect(block); // lays the block out
+    const QString shown = block.text();
+    for (int i = 1; i < block.layout()->lineCount(); ++i) {
+      const auto at = static_cast<lookup::Position>(
+          lookup::big5::Encode(shown.left(block.layout()->lineAt(i).textStart()).toStdU16String())
+              .size());
+      if (at > (points.empty() ? 0 : points.back()) &&
+          at < static_cast<lookup::Position>(text.size()))
+        points.push_back(at);
+    }
+    return points;
+  }
+
+private:
+  QTextDocument& doc_;
+};
+
+// The query field keeps what comes before the first line break.
+std::u16string FirstLine(const std::u16string& text) {
+  const auto brk = std::find_if(text.begin(), text.end(), lookup::IsLineBreak);
+  return std::u16string(text.begin(), brk);
+}
+
+bool HasBreak(const std::u16string& text) { return FirstLine(text).size() != text.size(); }
+
+// Pieces of a paste: default-ignorable code points (code page 950 lacks them, the layout shows
+// nothing for them), line breaks of every kind, controls that look like one but break no line
+// (VT, FF, NEL), a frame mark the document makes a block break of (U+FDD0), and table text.
+const char16_t* const kPieces[] = {
+    u"\u200B", u"\u00AD", u"\u2764\uFE0F", u"\uFEFF", u"\u200D", u"\U000E0041", u"\u2028",
+    u"\u2029", u"\r\n", u"\n", u"\r", u"\v", u"\f", u"\u0085", u"\uFDD0", u"ㄆㄚ=爬",
+    u"龍", u"ab",
+};
 
 class Soak {
 public:
@@ -64,10 +113,24 @@ public:
   bool Step(int n) {
     if (edits_) Edit();
     const std::u16string query = Query();
-    form_.Edit1->setText(QString::fromStdU16String(query));
+    form_.Edit1->SetText(query);
+    if (form_.Edit1->Text() != FirstLine(query)) {
+      std::fprintf(stderr, "lookup %d: the query field kept \"%s\" of \"%s\"\n", n,
+                   lookup::big5::ToUtf8(form_.Edit1->Text()).c_str(),
+                   lookup::big5::ToUtf8(query).c_str());
+      return false;
+    }
     QTest::mouseClick(form_.Button1, Qt::LeftButton);
     QCoreApplication::processEvents();
-    return Check(n, query);
+    if (!CheckText(n) || !Check(n, form_.Edit1->Text(), ListLines())) return false;
+    if (!HasBreak(query)) return true;
+    // A break the field does not keep, given to the view's lookup directly.
+    lookup::MemoryList lines;
+    lookup::RunLookup(*form_.RichEdit1, query, lines);
+    QStringList decoded;
+    for (const std::string& line : lines.items)
+      decoded << QString::fromStdU16String(lookup::big5::Decode(line));
+    return Check(n, query, decoded);
   }
 
 private:
@@ -95,7 +158,7 @@ private:
     const bool grow =
         length < initialLength_ * 101 / 100 && (length < initialLength_ || Uniform(2));
     if (grow) {
-      switch (Uniform(4)) {
+      switch (Uniform(5)) {
       case 0: QTest::keyClicks(view, "ab="); break;
       case 1: QTest::keyClick(view, tooManyLines ? Qt::Key_Space : Qt::Key_Return); break;
       case 2: { // a Chinese character, as an input method commits it
@@ -104,7 +167,21 @@ private:
         QCoreApplication::sendEvent(view, &commit);
         break;
       }
-      default: QTest::keyClick(view, Qt::Key_Tab); break;
+      case 3: QTest::keyClick(view, Qt::Key_Tab); break;
+      default: { // a few pieces, pasted; now and then taken back
+        std::u16string paste;
+        for (int i = 1 + Uniform(3); i > 0; --i) {
+          const char16_t* piece = kPieces[Uniform(static_cast<int>(std::size(kPieces)))];
+          if (tooManyLines && HasBreak(piece)) piece = u"\u200B";
+          paste += piece;
+        }
+        // Not fromStdU16String, which would drop a U+FEFF at the start.
+        const QString text(reinterpret_cast<const QChar*>(paste.data()),
+                           static_cast<qsizetype>(paste.size()));
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        if (Uniform(4) == 0) QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+      }
       }
     } else {
       switch (Uniform(3)) {
@@ -120,7 +197,9 @@ private:
   }
 
   // Mostly a character of the view's text, as a user looks one up; now and then a reading's
-  // symbol (hundreds of lines), two characters, a Latin letter, nothing, or an absent character.
+  // symbol (hundreds of lines), two characters, a Latin letter, nothing, an absent character,
+  // one with a default-ignorable code point after it, or a line break (every line), alone or
+  // pasted into the query field between two characters.
   std::u16string Query() {
     const QString text = form_.RichEdit1->toPlainText();
     const auto at = [&](int length) {
@@ -129,6 +208,10 @@ private:
     const int kind = Uniform(100);
     if (kind < 3) return u"";
     if (kind < 5) return u"\u9F98"; // not in code page 950
+    if (kind < 6) return u"龍\u200B";
+    if (kind < 7) return u"\n";
+    if (kind < 8) return Uniform(2) ? u"\r" : u"\r\n";
+    if (kind < 9) return u"龍\n隆";
     if (kind < 10) return std::u16string(1, static_cast<char16_t>(u'a' + Uniform(26)));
     if (kind < 15) return at(2);
     if (kind < 20) return bench::CommonQuery().text;
@@ -138,28 +221,50 @@ private:
     }
   }
 
-  bool Check(int n, const std::u16string& query) {
-    // The window's Big5 mirror against its widget's text...
-    const std::string big5 = form_.RichEdit1->Text();
+  QStringList ListLines() const {
+    QStringList lines;
+    for (int i = 0; i < form_.ListBox1->count(); ++i) lines << form_.ListBox1->item(i)->text();
+    return lines;
+  }
+
+  // The window's Big5 mirror against its widget's text, which holds no line separator.
+  bool CheckText(int n) {
+    const QString raw = form_.RichEdit1->document()->toRawText();
+    if (raw.contains(QChar::LineSeparator)) {
+      std::fprintf(stderr, "lookup %d: a line separator stayed inside a line\n", n);
+      return false;
+    }
     const std::u16string shown =
-        form_.RichEdit1->toPlainText().replace(u'\n', "\r\n").toStdU16String();
-    if (big5 != lookup::big5::Encode(shown)) {
+        QString(raw).replace(QChar::ParagraphSeparator, "\r\n").toStdU16String();
+    if (form_.RichEdit1->Text() != lookup::big5::Encode(shown)) {
       std::fprintf(stderr, "lookup %d: the view's Big5 text differs from its widget's\n", n);
       return false;
     }
-    // ...and its list against the core's over that text: the same occurrences and readings.
+    return true;
+  }
+
+  // The window's lines against the core's over the same text, wrapped where the widget wraps
+  // it: the same occurrences, rows, columns and readings.
+  bool Check(int n, const std::u16string& query, const QStringList& lines) {
+    WidgetWraps wraps(*form_.RichEdit1->document());
     lookup::MemoryView core;
-    core.SetText(big5);
+    core.SetLayout(&wraps);
+    core.SetText(form_.RichEdit1->Text());
     lookup::MemoryList expected;
     lookup::RunLookup(core, query, expected);
-    const int count = form_.ListBox1->count();
-    bool same = count == static_cast<int>(expected.items.size());
-    for (int i = 0; same && i < count; ++i)
-      same = Reading(form_.ListBox1->item(i)->text()) ==
-             Reading(QString::fromStdU16String(lookup::big5::Decode(expected.items[i])));
-    if (!same)
-      std::fprintf(stderr, "lookup %d of \"%s\": the window listed %d lines, the core %zu\n", n,
-                   lookup::big5::ToUtf8(query).c_str(), count, expected.items.size());
+    bool same = lines.size() == static_cast<qsizetype>(expected.items.size());
+    qsizetype i = 0;
+    for (; same && i < lines.size(); ++i)
+      same = lines[i] == QString::fromStdU16String(lookup::big5::Decode(expected.items[i]));
+    if (!same) {
+      std::fprintf(stderr, "lookup %d of \"%s\": the window listed %lld lines, the core %zu\n", n,
+                   lookup::big5::ToUtf8(query).c_str(), static_cast<long long>(lines.size()),
+                   expected.items.size());
+      if (i > 0 && i <= lines.size() && static_cast<std::size_t>(i) <= expected.items.size())
+        std::fprintf(stderr, "  first difference, line %lld: \"%s\" against \"%s\"\n",
+                     static_cast<long long>(i), lines[i - 1].toStdString().c_str(),
+                     lookup::big5::ToUtf8(lookup::big5::Decode(expected.items[i - 1])).c_str());
+    }
     return same;
   }
 

@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table->text[i] == u'\r')
       FUZZ_CHECK(i + 1 < table->text.size() && table->text[i + 1] == u'\n');
     if (table->text[i] == u'\n') FUZZ_CHECK(i > 0 && table->text[i - 1] == u'\r');
+    // A line or paragraph separator of rich text has become CR LF too.
+    FUZZ_CHECK(table->text[i] != u'\u2028' && table->text[i] != u'\u2029');
   }
   FUZZ_CHECK(table->big5 == lookup::big5::Encode(table->text));
 

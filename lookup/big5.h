@@ -23,10 +23,13 @@ constexpr bool IsLeadByte(unsigned char b) noexcept { return b >= 0x81 && b <= 0
 // a trail). Unpaired input never throws.
 std::u16string Decode(std::string_view bytes);
 
-// Text to bytes, "?" for each code point code page 950 lacks (an unpaired surrogate too).
+// Text to bytes, "?" for each code point code page 950 lacks (an unpaired surrogate, and a
+// default-ignorable code point such as U+200B or U+FE0F, too): never fewer characters than
+// code points.
 std::string Encode(std::u16string_view text);
 
-// Text to bytes, or nothing when any character is missing from code page 950.
+// Text to bytes, or nothing when any code point is missing from code page 950 (a
+// default-ignorable one too).
 std::optional<std::string> EncodeExact(std::u16string_view text);
 
 // Length in bytes of the canonical character starting at text[i] (1 or 2); i < text.size().

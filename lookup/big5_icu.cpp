@@ -57,12 +57,27 @@ std::u16string DecodeWith(UConverter& cnv, std::string_view bytes) {
   return out;
 }
 
+// ICU's own from-Unicode callbacks, STOP as well as SUBSTITUTE, skip a default-ignorable code
+// point (U+200B, U+FE0F, U+00AD, ...) as if it were not there. Each code point of the text must
+// stay one character of its Big5 text, so these two treat it like any other missing one.
+
+// One "?" for every code point (or unpaired surrogate) the code page lacks.
+void FromUnicodeQuestionMark(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                             UChar32, UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason > UCNV_IRREGULAR) return; // reset, close, clone
+  *err = U_ZERO_ERROR;
+  ucnv_cbFromUWriteBytes(args, "?", 1, 0, err);
+}
+
+// Leaves the error set, so the conversion stops at the first code point the code page lacks.
+void FromUnicodeStop(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                     UConverterCallbackReason, UErrorCode*) {}
+
 // Encodes with the given callback; returns false if the callback stopped the conversion.
 bool EncodeWith(std::u16string_view text, UConverterFromUCallback callback, std::string& out) {
   UConverter& cnv = Converter();
   UErrorCode status = U_ZERO_ERROR;
   ucnv_setFromUCallBack(&cnv, callback, nullptr, nullptr, nullptr, &status);
-  if (callback == UCNV_FROM_U_CALLBACK_SUBSTITUTE) ucnv_setSubstChars(&cnv, "?", 1, &status);
   out.assign(text.size() * 2 + 1, '\0'); // at most two bytes per UTF-16 unit
   const UChar* src = reinterpret_cast<const UChar*>(text.data());
   char* dst = out.data();
@@ -82,13 +97,13 @@ std::u16string Decode(std::string_view bytes) { return DecodeWith(Converter(), b
 
 std::string Encode(std::u16string_view text) {
   std::string out;
-  EncodeWith(text, UCNV_FROM_U_CALLBACK_SUBSTITUTE, out);
+  EncodeWith(text, FromUnicodeQuestionMark, out);
   return out;
 }
 
 std::optional<std::string> EncodeExact(std::u16string_view text) {
   std::string out;
-  if (!EncodeWith(text, UCNV_FROM_U_CALLBACK_STOP, out)) return std::nullopt;
+  if (!EncodeWith(text, FromUnicodeStop, out)) return std::nullopt;
   return out;
 }
 

@@ -32,6 +32,8 @@ MemoryView::MemoryView(Position wrapWidth) : layout_(wrapWidth), maxLength_(kDef
   model_.SetLayout(&layout_);
 }
 
+void MemoryView::SetLayout(LineLayout* layout) { model_.SetLayout(layout ? layout : &layout_); }
+
 void MemoryView::SetText(std::string_view big5) {
   model_.Assign(CanonicalText(big5));
   selStart_ = selLength_ = 0;

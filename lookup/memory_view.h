@@ -25,6 +25,9 @@ private:
 class MemoryView : public ModelView {
 public:
   explicit MemoryView(Position wrapWidth = 0);
+  // Wraps the lines by `layout` in place of the fixed rule (nullptr: the fixed rule again), so
+  // as to give the lines another view shows. The layout must outlive the view or be replaced.
+  void SetLayout(LineLayout* layout);
 
   void SetText(std::string_view big5) override;
   // Lines.LoadFromFile: replaces the text with the table file's (see LoadTableFile).

@@ -40,7 +40,7 @@ std::u16string NormalizeLineBreaks(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size() + text.size() / 16);
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t brk = std::min(text.find_first_of(u"\r\n", i), text.size());
+    const std::size_t brk = std::min(text.find_first_of(u"\r\n\u2028\u2029", i), text.size());
     out.append(text, i, brk - i);
     if (brk == text.size()) break;
     out += u"\r\n";

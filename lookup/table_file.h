@@ -25,7 +25,8 @@ std::string GetCurrentDir();
 // Reads the file at `path` once, whole and read-only (on Windows with writes by others denied,
 // so a file another program holds open for writing fails to open), and gives its text: as rich
 // text when it is RTF that the reader accepts, else as plain Big5 text. Every CR LF, lone LF and
-// lone CR becomes CR LF. Paths and messages are UTF-8.
+// lone CR becomes CR LF, and so does every U+2028 and U+2029 of rich text. Paths and messages
+// are UTF-8.
 // Throws framework::EFOpenError ("Cannot open file "<path>". <system text>") when the file
 // cannot be opened or read, framework::EOutOfResources ("Failed to Load Stream") when the text
 // would exceed `maxPositions`.
@@ -35,7 +36,13 @@ TableText LoadTableFile(const std::string& path, Position maxPositions = kMaxTex
 std::optional<TableText> LoadTableContent(std::string_view content,
                                           Position maxPositions = kMaxTextPositions);
 
-// Every CR LF, lone LF and lone CR of `text` as CR LF.
+// A character that ends a line of text: CR, LF, and Unicode's line and paragraph separators
+// (U+2028, U+2029), which a text view lays out as a new line as well.
+constexpr bool IsLineBreak(char16_t c) noexcept {
+  return c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029';
+}
+
+// Every CR LF, and every other line break character of `text` on its own, as CR LF.
 std::u16string NormalizeLineBreaks(std::u16string_view text);
 
 } // namespace lookup

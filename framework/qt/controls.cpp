@@ -4,6 +4,7 @@
 #include "framework/application.h"
 #include "framework/qt/fonts.h"
 #include "lookup/big5.h"
+#include "lookup/table_file.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -15,7 +16,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QValidator>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace framework::qt {
 
@@ -64,7 +68,37 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 
 // --- TEdit ---
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) { setFocusPolicy(Qt::StrongFocus); }
+namespace {
+// The text as it is: QString::fromStdU16String would drop a leading U+FEFF (or, for a leading
+// U+FFFE, swap every unit), taking it for a byte order mark.
+QString AsQString(const std::u16string& text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+// What a single-line field keeps of text put into it (pasted, dropped, committed by an input
+// method, or set): what comes before its first line break. The field never holds a break, so
+// any break in a new text lies in what was just put in, which ends at the cursor: everything
+// from the break up to the cursor goes, what follows the cursor stays.
+class SingleLineValidator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override {
+    const auto brk = std::find_if(input.cbegin(), input.cend(),
+                                  [](QChar c) { return lookup::IsLineBreak(c.unicode()); });
+    if (brk != input.cend()) {
+      const auto at = static_cast<int>(brk - input.cbegin());
+      input.remove(at, (pos > at ? pos : static_cast<int>(input.size())) - at);
+      pos = at;
+    }
+    return Acceptable;
+  }
+};
+} // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setValidator(new SingleLineValidator(this));
+}
 
 void TEdit::Apply(const ControlDescription& d) {
   SetText(d.caption);
@@ -73,7 +107,7 @@ void TEdit::Apply(const ControlDescription& d) {
 
 std::u16string TEdit::Text() const { return text().toStdU16String(); }
 
-void TEdit::SetText(const std::u16string& text) { setText(QString::fromStdU16String(text)); }
+void TEdit::SetText(const std::u16string& text) { setText(AsQString(text)); }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);

@@ -39,8 +39,9 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A single-line edit. With AutoSelect it selects its whole text when it gets the focus other
-// than by a mouse click.
+// A single-line edit. It keeps only what comes before the first line break of text pasted or
+// set into it. With AutoSelect it selects its whole text when it gets the focus other than by a
+// mouse click.
 class TEdit : public QLineEdit, public framework::TEdit {
   Q_OBJECT
 public:

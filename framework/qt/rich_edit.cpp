@@ -42,6 +42,19 @@ private:
   QWidget* w_;
 };
 
+// The text as it is. QString::fromStdU16String takes a leading U+FEFF for a byte order mark and
+// drops it, and a leading U+FFFE for a swapped one, swapping every unit: the widget's text would
+// then differ from the model's.
+QString AsQString(const std::u16string& text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+// True when `pos` stands between the CR and the LF of a break of the Big5 `text`.
+bool IsInsideBreak(const std::string& text, Position pos) {
+  const auto i = static_cast<std::size_t>(pos);
+  return pos > 0 && i < text.size() && text[i - 1] == '\r' && text[i] == '\n';
+}
+
 // UTF-16 units of the code point at text[i]; an unpaired surrogate is a code point of its own.
 qsizetype CodePointLength(const QString& text, qsizetype i) {
   return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
@@ -82,7 +95,7 @@ void TRichEdit::Apply(const ControlDescription& d) {
   SetScrollBars(d.scrollBars);
   SetHideSelection(d.hideSelection);
   const std::u16string text = lookup::NormalizeLineBreaks(d.caption);
-  Replace(QString::fromStdU16String(text), lookup::big5::Encode(text));
+  Replace(AsQString(text), lookup::big5::Encode(text));
 }
 
 // --- settings ---
@@ -139,17 +152,18 @@ void TRichEdit::Replace(const QString& text, std::string big5) {
 
 void TRichEdit::SetText(std::string_view big5) {
   const std::u16string text = lookup::NormalizeLineBreaks(lookup::big5::Decode(big5));
-  Replace(QString::fromStdU16String(text), lookup::big5::Encode(text));
+  Replace(AsQString(text), lookup::big5::Encode(text));
 }
 
 void TRichEdit::LoadFromFile(const std::string& path) {
   lookup::TableText table = lookup::LoadTableFile(path);
-  Replace(QString::fromStdU16String(table.text), std::move(table.big5));
+  Replace(AsQString(table.text), std::move(table.big5));
 }
 
 void TRichEdit::OnContentsChange(int position, int, int charsAdded) {
   if (replacing_)
     return;
+  BreakLineSeparators(position, charsAdded);
   ForgetMapping();
   // Blocks before the one holding `position` are untouched, and so are those after the one
   // holding the end of what was added; both stay untouched whatever else changes, so a
@@ -167,6 +181,41 @@ void TRichEdit::OnContentsChange(int position, int, int charsAdded) {
     dirtyFirst_ = std::min(dirtyFirst_, first);
     dirtyTail_ = std::min(dirtyTail_, tail);
   }
+}
+
+void TRichEdit::BreakLineSeparators(int position, int charsAdded) {
+  // Only a line separator stays inside a block (the document makes CR, LF and U+2029 block
+  // breaks as they come in), yet the layout breaks the line there: the same break for the
+  // user, but none for the model, whose table lines are the blocks.
+  if (charsAdded <= 0)
+    return;
+  QTextDocument* doc = document();
+  const int end = std::min(position + charsAdded, doc->characterCount() - 1);
+  std::vector<int> separators;
+  for (QTextBlock block = doc->findBlock(position); block.isValid() && block.position() < end;
+       block = block.next()) {
+    const QString text = block.text();
+    for (qsizetype i = text.indexOf(QChar::LineSeparator); i >= 0;
+         i = text.indexOf(QChar::LineSeparator, i + 1)) {
+      const int at = block.position() + static_cast<int>(i);
+      if (at >= position && at < end)
+        separators.push_back(at);
+    }
+  }
+  if (separators.empty())
+    return;
+  // One character for one: every position stays, the caret's and the edit's range too. Joined
+  // to the edit that brought them, so that one undo takes back both (an edit of one command,
+  // such as a plain insertText, cannot be joined: its undo leaves the separators, which come
+  // back here as breaks again).
+  QTextCursor cursor(doc);
+  cursor.joinPreviousEditBlock();
+  for (const int at : separators) {
+    cursor.setPosition(at);
+    cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+    cursor.insertBlock();
+  }
+  cursor.endEditBlock();
 }
 
 void TRichEdit::Sync() {
@@ -339,14 +388,18 @@ Position TRichEdit::SelLength() {
   return Big5Position(cursor.selectionEnd()) - Big5Position(cursor.selectionStart());
 }
 
+Position TRichEdit::HeldPosition(Position pos) {
+  const lookup::TextModel& model = Model();
+  pos = std::clamp<Position>(pos, 0, model.Length());
+  return model.IsCharBoundary(pos) ? pos : pos - 1; // canonical text: the trail of a pair
+}
+
 void TRichEdit::SetSelStart(Position pos) {
-  // Through the widget's positions, so that a position inside a character stands for its start
-  // whether or not the selection is held.
-  const int at = DocumentPosition(pos);
   if (updateDepth_ > 0) {
-    held_ = HeldSelection{Big5Position(at), 0, false};
+    held_ = HeldSelection{HeldPosition(pos), 0, false};
     return;
   }
+  const int at = DocumentPosition(pos);
   QTextCursor cursor = textCursor();
   cursor.setPosition(at);
   // Setting the cursor scrolls it into view; this operation must not scroll.
@@ -361,7 +414,7 @@ void TRichEdit::SetSelLength(Position length) {
   const Position start = SelStart();
   const Position end = std::clamp<Position>(start + length, 0, Model().Length());
   if (updateDepth_ > 0) {
-    held_ = HeldSelection{start, Big5Position(DocumentPosition(end)) - start, true};
+    held_ = HeldSelection{start, HeldPosition(end) - start, true};
     return;
   }
   ShowSelection({start, end - start, true});
@@ -369,9 +422,13 @@ void TRichEdit::SetSelLength(Position length) {
 
 void TRichEdit::ShowSelection(const HeldSelection& selection) {
   const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
+  const Position end = selection.start + selection.length;
+  int documentEnd = DocumentPosition(end);
+  if (selection.length > 0 && IsInsideBreak(Model().Text(), end))
+    ++documentEnd; // a selection ending after the CR takes in the break, CR and LF in one
   QTextCursor cursor = textCursor();
   cursor.setPosition(DocumentPosition(selection.start));
-  cursor.setPosition(DocumentPosition(selection.start + selection.length), QTextCursor::KeepAnchor);
+  cursor.setPosition(documentEnd, QTextCursor::KeepAnchor);
   PaintingHeld held(viewport());
   setTextCursor(cursor);
   if (selection.scroll) {
@@ -397,6 +454,15 @@ void TRichEdit::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && !WantReturns) {
     event->ignore();
+    return;
+  }
+  if (event->text().contains(QChar::LineSeparator)) {
+    // Text with a line separator in it: typed as one edit block, so that its separators'
+    // breaks (BreakLineSeparators) join it and one undo takes back both.
+    QTextCursor step(document());
+    step.beginEditBlock();
+    QPlainTextEdit::keyPressEvent(event);
+    step.endEditBlock();
     return;
   }
   if (enter && (event->modifiers() & Qt::ShiftModifier)) {

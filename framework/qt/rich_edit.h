@@ -3,7 +3,8 @@
 //
 // Invariants, whenever Model() returns:
 //  - block i of the widget's document is table line i of the model, and the model's text is
-//    the document's text encoded to canonical Big5;
+//    the document's text encoded to canonical Big5; no block holds a line separator (U+2028),
+//    which the widget would lay out as a break inside the table line;
 //  - within a block, code point k of the block text is Big5 character k of the table line (one
 //    byte for ASCII and for "?", which stands for whatever code page 950 lacks; two for the rest);
 //  - the model's view lines are the lines of the widget's own text layout, at its real width and
@@ -38,7 +39,9 @@ public:
   void SetSelLength(lookup::Position length) override;
   // Inside the bracket the selection is kept in Big5 positions and given to the widget once, at
   // the end: moving the widget's cursor lays out and shapes the text around it, which costs
-  // far more than the search itself.
+  // far more than the search itself. Kept, a position between the CR and the LF of a break
+  // stays as set (the widget has one character for the break), so that a lookup of "\n" moves
+  // on past each; shown, a selection that reaches into a break takes in the whole break.
   void BeginUpdate() override;
   void EndUpdate() override;
 
@@ -72,9 +75,13 @@ private:
     lookup::Position big5 = 0;
   };
 
-  // Gives the widget `text` and the model its canonical Big5 `big5`.
+  // Gives the widget `text` and the model its canonical Big5 `big5`. `text` has its line breaks
+  // normalised (lookup::NormalizeLineBreaks), so that no line separator stays inside a block.
   void Replace(const QString& text, std::string big5);
   void OnContentsChange(int position, int charsRemoved, int charsAdded);
+  // Makes every line separator (U+2028) among the characters just added a block break, however
+  // it came in (pasted, dropped, typed, undone), as Shift+Enter's already is.
+  void BreakLineSeparators(int position, int charsAdded);
   void Sync();
   void DeliverPendingResize();
   std::vector<lookup::Position> WrapPoints(lookup::Position line, std::string_view big5);
@@ -111,6 +118,8 @@ private:
   };
   int updateDepth_ = 0;
   std::optional<HeldSelection> held_;
+  // `pos` clamped to the text and, inside a double-byte character, moved to its start.
+  lookup::Position HeldPosition(lookup::Position pos);
   void ShowSelection(const HeldSelection& selection);
 
   bool hideSelection_ = false;

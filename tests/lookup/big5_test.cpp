@@ -5,6 +5,8 @@
 #include "support/big5_literals.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 using lookup::CanonicalText;
 using testsupport::B5;
@@ -42,6 +44,31 @@ TEST(Big5, EncodesMissingCharactersAsOneQuestionMarkEach) {
   EXPECT_EQ(big5::Encode(std::u16string(1, u'\xD800')), "?"); // unpaired surrogate
   EXPECT_FALSE(big5::EncodeExact(u"一é").has_value());
   EXPECT_EQ(big5::EncodeExact(u"ㄅㄚ=八"), B5("ㄅㄚ=八"));
+}
+
+// ICU's own callbacks skip these as if they were not there; each must stay one character of the
+// Big5 text, or the view's positions drift from its widget's after one (U+200B, U+FE0F in ❤️).
+TEST(Big5, EveryDefaultIgnorableCodePointIsOneQuestionMarkAndNotExact) {
+  int count = 0;
+  std::u16string all;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    if (!u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) continue;
+    ++count;
+    std::u16string one;
+    if (U_IS_BMP(c)) {
+      one += static_cast<char16_t>(c);
+    } else {
+      one += static_cast<char16_t>(U16_LEAD(c));
+      one += static_cast<char16_t>(U16_TRAIL(c));
+    }
+    // None of them is in code page 950; if one were, it would have to encode to its bytes.
+    ASSERT_EQ(big5::Encode(u"一" + one + u"二"), "\xA4\x40?\xA4\x47") << std::hex << c;
+    ASSERT_FALSE(big5::EncodeExact(u"一" + one).has_value()) << std::hex << c;
+    all += one;
+  }
+  EXPECT_EQ(count, 4174); // Unicode 15, as ICU 72 has it
+  EXPECT_EQ(big5::Encode(all), std::string(count, '?'));
+  EXPECT_EQ(big5::Encode(u"ㄅ\u2764\uFE0F"), B5("ㄅ") + "??"); // ❤️: two code points
 }
 
 // Every position rule (search boundaries, wrap points, line starts) relies on this: in

@@ -65,7 +65,9 @@ TEST(TableFile, OpenErrorsNameThePathAndTheSystemText) {
 }
 
 TEST(TableFile, EveryLineBreakBecomesCrLf) {
-  const std::string lines[] = {"a=1\r\nb=2\r\n", "a=1\nb=2\n", "a=1\rb=2\r"};
+  const std::string lines[] = {"a=1\r\nb=2\r\n", "a=1\nb=2\n", "a=1\rb=2\r",
+                               // Line and paragraph separators, which the view shows as breaks
+                               "{\\rtf1 a=1\\u8232?b=2\\u8233?}"};
   for (const auto& content : lines) {
     auto table = LoadTableContent(content);
     ASSERT_TRUE(table);
