@@ -5,8 +5,12 @@
 #include "support/big5_literals.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#if __has_include(<unicode/uchar.h>) // the Linux build's converter library
 #include <unicode/uchar.h>
-#include <unicode/utf16.h>
+#endif
 
 using lookup::CanonicalText;
 using testsupport::B5;
@@ -46,27 +50,55 @@ TEST(Big5, EncodesMissingCharactersAsOneQuestionMarkEach) {
   EXPECT_EQ(big5::EncodeExact(u"ㄅㄚ=八"), B5("ㄅㄚ=八"));
 }
 
+// Unicode 15's default-ignorable code points (DerivedCoreProperties.txt), 4,174 in all.
+struct CodePointRange {
+  char32_t first, last;
+};
+constexpr CodePointRange kDefaultIgnorable[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+    {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
+};
+
+std::u16string Utf16(char32_t c) {
+  if (c < 0x10000)
+    return std::u16string(1, static_cast<char16_t>(c));
+  c -= 0x10000;
+  return {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
+}
+
+#if __has_include(<unicode/uchar.h>)
+// The table is ICU's set (Unicode 15, as ICU 72 has it), where ICU is at hand.
+TEST(Big5, DefaultIgnorableTableIsIcusSet) {
+  std::vector<char32_t> icu, table;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c)
+    if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+      icu.push_back(static_cast<char32_t>(c));
+  for (const CodePointRange& r : kDefaultIgnorable)
+    for (char32_t c = r.first; c <= r.last; ++c)
+      table.push_back(c);
+  EXPECT_EQ(table, icu);
+}
+#endif
+
 // ICU's own callbacks skip these as if they were not there; each must stay one character of the
 // Big5 text, or the view's positions drift from its widget's after one (U+200B, U+FE0F in ❤️).
 TEST(Big5, EveryDefaultIgnorableCodePointIsOneQuestionMarkAndNotExact) {
   int count = 0;
   std::u16string all;
-  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
-    if (!u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) continue;
-    ++count;
-    std::u16string one;
-    if (U_IS_BMP(c)) {
-      one += static_cast<char16_t>(c);
-    } else {
-      one += static_cast<char16_t>(U16_LEAD(c));
-      one += static_cast<char16_t>(U16_TRAIL(c));
+  for (const CodePointRange& r : kDefaultIgnorable) {
+    for (char32_t c = r.first; c <= r.last; ++c) {
+      ++count;
+      const std::u16string one = Utf16(c);
+      // None of them is in code page 950; if one were, it would have to encode to its bytes.
+      ASSERT_EQ(big5::Encode(u"一" + one + u"二"), "\xA4\x40?\xA4\x47") << std::hex << c;
+      ASSERT_FALSE(big5::EncodeExact(u"一" + one).has_value()) << std::hex << c;
+      all += one;
     }
-    // None of them is in code page 950; if one were, it would have to encode to its bytes.
-    ASSERT_EQ(big5::Encode(u"一" + one + u"二"), "\xA4\x40?\xA4\x47") << std::hex << c;
-    ASSERT_FALSE(big5::EncodeExact(u"一" + one).has_value()) << std::hex << c;
-    all += one;
   }
-  EXPECT_EQ(count, 4174); // Unicode 15, as ICU 72 has it
+  EXPECT_EQ(count, 4174);
   EXPECT_EQ(big5::Encode(all), std::string(count, '?'));
   EXPECT_EQ(big5::Encode(u"ㄅ\u2764\uFE0F"), B5("ㄅ") + "??"); // ❤️: two code points
 }
