@@ -301,7 +301,13 @@ void TRichEdit::LayOutSlice() {
 
 std::vector<Position> TRichEdit::WrapPoints(Position line, std::string_view big5) {
   std::vector<Position> points;
-  const QTextBlock block = document()->findBlockByNumber(static_cast<int>(line));
+  // The model lays lines out in order: the next block is a step away, where finding it by its
+  // number walks the document's block tree.
+  const QTextBlock block = line == layoutBlockNumber_ + 1 && layoutBlock_.isValid()
+                               ? layoutBlock_.next()
+                               : document()->findBlockByNumber(static_cast<int>(line));
+  layoutBlock_ = block;
+  layoutBlockNumber_ = static_cast<int>(line);
   if (!block.isValid())
     return points;
   // The plain text layout lays a block out lazily; asking for its bounds makes it do so, at
@@ -332,6 +338,8 @@ void TRichEdit::ForgetMapping() {
   cachedBlock_ = -1;
   cachedText_.clear();
   mapBlock_ = -1;
+  layoutBlockNumber_ = -2;
+  layoutBlock_ = QTextBlock();
 }
 
 const QString& TRichEdit::BlockText(int block) {

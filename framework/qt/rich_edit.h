@@ -16,6 +16,7 @@
 #include <QBasicTimer>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextBlock>
 
 #include <memory>
 #include <optional>
@@ -130,6 +131,9 @@ private:
   int layoutWidth_ = -1;
   QBasicTimer layoutTimer_;
 
+  // Caches of the document's structure, valid until its next change (ForgetMapping).
+  int layoutBlockNumber_ = -2;
+  QTextBlock layoutBlock_;
   int cachedBlock_ = -1;
   QString cachedText_;
   int mapBlock_ = -1;
