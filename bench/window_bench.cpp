@@ -340,8 +340,8 @@ private:
       posted_ = Clock::now().time_since_epoch().count();
       if (key) {
         pending_ = Request::Key;
-        QCoreApplication::postEvent(form_.Edit1,
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        QCoreApplication::postEvent(
+            form_.Edit1, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
         QCoreApplication::postEvent(
             form_.Edit1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
       } else {

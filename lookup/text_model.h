@@ -50,7 +50,7 @@ public:
   void Assign(std::string big5);
   // Replaces table lines [first, first + count) (count >= 1) by `lines`, which is one or more
   // table lines joined by CR LF (canonical, no trailing break). Cheaper than Assign for an
-  // edit: the lines before `first` keep their layout.
+  // edit: the other lines keep their layout.
   void ReplaceLines(Position first, Position count, std::string_view lines);
 
   const std::string& Text() const noexcept { return text_; }
@@ -65,7 +65,7 @@ public:
   Position TableLineEnd(Position line) const noexcept;
   std::string_view TableLineText(Position line) const noexcept;
 
-  // --- view lines (laid out lazily, up to the last line asked for) ---
+  // --- view lines (laid out lazily, up to the last line asked for, or ahead of need) ---
   // Without a layout every table line is one view line. The layout must outlive the model or
   // be replaced; a new layout (or a width change) calls for InvalidateLayout().
   void SetLayout(LineLayout* layout);

@@ -232,7 +232,8 @@ TEST(TextModelLines, LayoutInStepsWithEditsBetweenEqualsAFreshLayout) {
     for (int round = 0; round < 80; ++round) {
       for (std::size_t steps = pick(6); steps > 0; --steps) model.LayOutNextLine();
       if (round % 9 == 8) model.ViewLineFromPosition(static_cast<Position>(pick(text.size() + 1)));
-      const Position first = static_cast<Position>(pick(static_cast<std::size_t>(model.TableLineCount())));
+      const auto first =
+          static_cast<Position>(pick(static_cast<std::size_t>(model.TableLineCount())));
       const Position count = 1 + static_cast<Position>(pick(3));
       model.ReplaceLines(first, count, pieces[pick(std::size(pieces))]);
       text = model.Text();
