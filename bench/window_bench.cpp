@@ -20,6 +20,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -282,24 +283,34 @@ void BM_FirstLookup(benchmark::State& state, std::string table, bool afterLayout
   if (afterLayout) state.counters["background_ms"] = backgroundMs;
 }
 
-// While the view lays a table out in the background: every pass of the event loop timed, and,
-// from another thread at random moments as a user's input comes, a key press into Edit1 and a
-// scroll of the view. A key counts from its posting until Edit1 has taken it, and until the
-// window has been painted with it; a scroll until the window has been painted after it.
+// Input as a user's comes, at random moments, posted from another thread: key presses into
+// Edit1 (or into the view), and scrolls of the view between them if asked. A key counts from
+// its posting until the control has taken it, and until the window has been painted with it; a
+// scroll until the window has been painted after it.
 class InputProbe : public QObject {
 public:
-  explicit InputProbe(TForm1& form) : form_(form) {
+  InputProbe(TForm1& form, bool intoView, bool scrolls)
+      : form_(form), keyTarget_(intoView ? static_cast<QWidget*>(form.RichEdit1) : form.Edit1),
+        scrolls_(scrolls) {
+    // Key events name their device, which must come into being on this thread.
+    QInputDevice::primaryKeyboard();
     form_.installEventFilter(this);
-    QObject::connect(form_.Edit1, &QLineEdit::textChanged, this, [this] {
+    const auto taken = [this] {
       if (pending_ != Request::Key || handled_) return;
       handled_ = true;
       busy = true;
       keyHandled.push_back(SincePosted());
-    });
+    };
+    if (intoView)
+      QObject::connect(form_.RichEdit1, &QPlainTextEdit::textChanged, this, taken);
+    else
+      QObject::connect(form_.Edit1, &QLineEdit::textChanged, this, taken);
     thread_ = std::thread([this] { Post(); });
   }
   ~InputProbe() override { Stop(); }
+  // Before the window goes.
   void Stop() {
+    if (stop_) return;
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     form_.removeEventFilter(this);
@@ -341,9 +352,9 @@ private:
       if (key) {
         pending_ = Request::Key;
         QCoreApplication::postEvent(
-            form_.Edit1, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+            keyTarget_, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
         QCoreApplication::postEvent(
-            form_.Edit1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+            keyTarget_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
       } else {
         pending_ = Request::Scroll;
         const int to = static_cast<int>(random() % 100000);
@@ -358,13 +369,15 @@ private:
             },
             Qt::QueuedConnection);
       }
-      key = !key;
+      key = !key || !scrolls_;
       while (!stop_ && pending_ != Request::None)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   }
 
   TForm1& form_;
+  QWidget* keyTarget_;
+  bool scrolls_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> handled_{false};
@@ -378,11 +391,14 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
+// While the view lays a table out in the background: every pass of the event loop timed, and
+// keys into Edit1 and scrolls of the view meanwhile. Then, the layout done, keys typed into the
+// middle of the view: each edit the view takes in, and lays out again, in the next pass.
 void BM_Responsiveness(benchmark::State& state, std::string table) {
   for (auto _ : state) {
     auto form = CreateWindowIn(tables->dirs.at(table));
     form->Edit1->setFocus();
-    InputProbe probe(*form);
+    InputProbe probe(*form, false, true);
     std::vector<double> slices; // passes of the loop in which no request was handled
     double longestPass = 0;
     const auto t0 = Clock::now();
@@ -397,6 +413,23 @@ void BM_Responsiveness(benchmark::State& state, std::string table) {
     const double layoutMs = Seconds(Clock::now() - t0) * 1e3;
     probe.Stop();
     state.SetIterationTime(layoutMs / 1e3);
+
+    framework::TRichEdit& view = *form->RichEdit1;
+    view.setFocus();
+    QTextCursor middle = view.textCursor();
+    middle.setPosition(view.document()->characterCount() / 2);
+    view.setTextCursor(middle);
+    Settle();
+    InputProbe typing(*form, true, false);
+    for (const auto t1 = Clock::now(); Clock::now() - t1 < std::chrono::seconds(2);)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    typing.Stop();
+    Settle();
+    state.counters["view_keys"] = static_cast<double>(typing.keyHandled.size());
+    state.counters["view_key_median_ms"] = Percentile(typing.keyHandled, 0.5);
+    state.counters["view_key_max_ms"] = Percentile(typing.keyHandled, 1.0);
+    state.counters["view_key_shown_median_ms"] = Percentile(typing.keyShown, 0.5);
+    state.counters["view_key_shown_max_ms"] = Percentile(typing.keyShown, 1.0);
     state.counters["slices"] = static_cast<double>(slices.size());
     state.counters["slice_median_ms"] = Percentile(slices, 0.5);
     state.counters["slice_max_ms"] = Percentile(slices, 1.0);
@@ -639,11 +672,15 @@ private:
           "  %.0f slices: median %.2f ms, longest %.2f ms; longest pass of the loop %.2f ms\n"
           "  key into Edit1, %.0f: taken in median %.2f, 99%% %.2f, max %.2f ms;"
           " painted in median %.2f, max %.2f ms\n"
-          "  scroll of the view, %.0f: painted in median %.2f, 99%% %.2f, max %.2f ms\n",
+          "  scroll of the view, %.0f: painted in median %.2f, 99%% %.2f, max %.2f ms\n"
+          "then, laid out, keys typed into the middle of the view, %.0f: taken in median %.2f,"
+          " max %.2f ms; painted in median %.2f, max %.2f ms\n",
           name.substr(15, name.find('/', 15) - 15).c_str(), v("slices"), v("slice_median_ms"),
           v("slice_max_ms"), v("pass_max_ms"), v("keys"), v("key_median_ms"), v("key_p99_ms"),
           v("key_max_ms"), v("key_shown_median_ms"), v("key_shown_max_ms"), v("scrolls"),
-          v("scroll_shown_median_ms"), v("scroll_shown_p99_ms"), v("scroll_shown_max_ms"));
+          v("scroll_shown_median_ms"), v("scroll_shown_p99_ms"), v("scroll_shown_max_ms"),
+          v("view_keys"), v("view_key_median_ms"), v("view_key_max_ms"),
+          v("view_key_shown_median_ms"), v("view_key_shown_max_ms"));
     }
   }
 

@@ -149,6 +149,10 @@ void TextModel::InvalidateLayout() {
   deadWraps_ = 0;
   firstUnknown_ = 0;
   viewBefore_.assign(1, 0);
+  // Room for the whole layout at once (about a wrap a line): a vector doubling in the middle
+  // of a large text copies megabytes in one step of a layout meant to take milliseconds.
+  viewBefore_.reserve(lineStarts_.size() + 1);
+  wraps_.reserve(lineStarts_.size());
 }
 
 void TextModel::LayOutLine(Position line) {

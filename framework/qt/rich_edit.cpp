@@ -25,7 +25,7 @@ constexpr qsizetype kNoU16Goal = std::numeric_limits<qsizetype>::max();
 constexpr Position kNoBig5Goal = std::numeric_limits<Position>::max();
 // One slice of the background layout: short enough that a keystroke or a repaint waiting for
 // it stays well within a frame.
-constexpr qint64 kLayoutSliceNs = 4'000'000;
+constexpr qint64 kLayoutSliceNs = 3'000'000;
 
 // Holds a widget's painting while the selection moves: scrolling it then blits nothing, and
 // the one repaint it gets afterwards shows the end state.
