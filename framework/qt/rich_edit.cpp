@@ -23,8 +23,9 @@ using lookup::Position;
 namespace {
 constexpr qsizetype kNoU16Goal = std::numeric_limits<qsizetype>::max();
 constexpr Position kNoBig5Goal = std::numeric_limits<Position>::max();
-// One slice of the background layout: short enough that a keystroke or a repaint waiting for
-// it stays well within a frame.
+// One slice of the background layout. A key waits for the rest of the slice under way; a
+// repaint for that and one slice more (the update it asks for is an event of the next pass),
+// which with the paint itself stays well within a frame.
 constexpr qint64 kLayoutSliceNs = 3'000'000;
 
 // Holds a widget's painting while the selection moves: scrolling it then blits nothing, and
