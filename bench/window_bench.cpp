@@ -267,7 +267,11 @@ void BM_FirstLookup(benchmark::State& state, std::string table, bool afterLayout
       FinishBackgroundLayout(*form);
       backgroundMs = Seconds(Clock::now() - b0) * 1e3;
     }
-    form->Edit1->setText(QString::fromStdU16String(query.text));
+    form->Edit1->setText(QString::fromStdU16String(query.text)); // typed there by the user
+    form->Edit1->setFocus();
+    // At once: no pass of the event loop more, for the background layout to use; the repaint
+    // the focus asks for then falls into the time of the lookup.
+    if (afterLayout) Settle();
     state.ResumeTiming();
     const auto t0 = Clock::now();
     QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -451,13 +455,24 @@ void BM_Responsiveness(benchmark::State& state, std::string table) {
   }
 }
 
-// A click on the button until the list is filled and painted.
-void BM_LookupWindow(benchmark::State& state, std::string table, const bench::Query* query) {
+// A click on the button until the list is filled and painted. From the top: before each click
+// the caret and the view go back to the top and the focus to Edit1, where a first lookup finds
+// them, so that each lookup scrolls to its last occurrence and paints the view there, as the
+// first one does.
+void BM_LookupWindow(benchmark::State& state, std::string table, const bench::Query* query,
+                     bool fromTheTop) {
   auto form = CreateWindowIn(tables->dirs.at(table));
   form->Edit1->setText(QString::fromStdU16String(query->text));
   QTest::mouseClick(form->Button1, Qt::LeftButton); // the first lookup lays the view lines out
   Settle();
   for (auto _ : state) {
+    if (fromTheTop) {
+      state.PauseTiming();
+      form->RichEdit1->moveCursor(QTextCursor::Start);
+      form->Edit1->setFocus();
+      Settle();
+      state.ResumeTiming();
+    }
     const auto t0 = Clock::now();
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     Settle();
@@ -624,42 +639,68 @@ public:
   }
 
 private:
+  // The run of a benchmark registered as `name`, whatever its iteration count.
+  template <class Map> static auto Find(const Map& map, const std::string& name) {
+    const std::string counted = name + "/iterations:", suffix = "/manual_time";
+    for (auto it = map.begin(); it != map.end(); ++it) {
+      const std::string& run = it->first;
+      if (run == name + suffix || (run.rfind(counted, 0) == 0 &&
+                                   run.find('/', counted.size()) == run.size() - suffix.size()))
+        return it;
+    }
+    return map.end();
+  }
   // The time of a benchmark, and its CPU time where only the timed part counts.
   const double* Time(const std::string& name) const {
-    const auto it = times_.find(name + "/manual_time");
+    const auto it = Find(times_, name);
     return it == times_.end() ? nullptr : &it->second;
   }
   double CpuTime(const std::string& name) const {
-    const auto it = cpuTimes_.find(name + "/manual_time");
+    const auto it = Find(cpuTimes_, name);
     return it == cpuTimes_.end() ? -1 : it->second;
   }
 
   void PrintFirstLookups() const {
     std::printf(
-        "\nfirst lookup of the last line's character, every line laid out (ms)\n"
+        "\nfirst lookup of the last line's character, every line laid out (ms; CPU ms below)\n"
         "  floor: the bare widget laying out every line; at once: clicked as soon as the window\n"
-        "  is ready (goal 1.1x the floor); after: once the background layout has finished (goal\n"
-        "  1.2x the same lookup repeated)\n"
+        "  is ready (goal 1.1x the floor); after: once the background layout, which took\n"
+        "  `background`, has finished (goal 1.2x the same lookup repeated from the top)\n"
         "  %-8s %9s %9s %6s %9s %9s %6s %11s\n",
         "table", "floor", "at once", "ratio", "after", "repeated", "ratio", "background");
+    const auto cell = [](double v) {
+      char text[32];
+      std::snprintf(text, sizeof text, v < 0 ? "-" : "%.2f", v);
+      return std::string(text);
+    };
+    const auto ratio = [](double a, double b) {
+      char text[32];
+      std::snprintf(text, sizeof text, a < 0 || b <= 0 ? "-" : "%.2fx", a / b);
+      return std::string(text);
+    };
     for (const char* table : kTables) {
       const std::string t = table;
-      const double* floor = Time("Layout/bare/" + t);
-      const double* once = Time("FirstLookup/at_once/" + t);
-      const double* after = Time("FirstLookup/after_layout/" + t);
-      const double* repeated = Time("Lookup/window/" + t + "/last_line");
-      if (!floor || !once || !after || !repeated) continue;
-      const auto c = counters_.find("FirstLookup/after_layout/" + t + "/manual_time");
-      const double background =
-          c == counters_.end() || !c->second.count("background_ms")
-              ? -1
-              : static_cast<double>(c->second.at("background_ms"));
-      std::printf("  %-8s %9.2f %9.2f %5.2fx %9.2f %9.2f %5.2fx %11.1f\n", table, *floor, *once,
-                  *once / *floor, *after, *repeated, *after / *repeated, background);
-      const double cpuFloor = CpuTime("Layout/bare/" + t);
-      const double cpuOnce = CpuTime("FirstLookup/at_once/" + t);
-      std::printf("  %-8s %9.2f %9.2f %5.2fx   (CPU time of the floor and of the lookup at once)\n",
-                  "", cpuFloor, cpuOnce, cpuOnce / cpuFloor);
+      const std::string names[] = {"Layout/bare/" + t, "FirstLookup/at_once/" + t,
+                                   "FirstLookup/after_layout/" + t,
+                                   "Lookup/window/" + t + "/last_line_from_top"};
+      double wall[4], cpu[4];
+      bool any = false;
+      for (int i = 0; i < 4; ++i) {
+        const double* w = Time(names[i]);
+        wall[i] = w ? *w : -1;
+        cpu[i] = w ? CpuTime(names[i]) : -1;
+        any |= w != nullptr;
+      }
+      if (!any) continue;
+      const auto c = Find(counters_, names[2]);
+      const double background = c == counters_.end() || !c->second.count("background_ms")
+                                    ? -1
+                                    : static_cast<double>(c->second.at("background_ms"));
+      for (const double* v : {wall, cpu})
+        std::printf("  %-8s %9s %9s %6s %9s %9s %6s %11s\n", v == wall ? table : "",
+                    cell(v[0]).c_str(), cell(v[1]).c_str(), ratio(v[1], v[0]).c_str(),
+                    cell(v[2]).c_str(), cell(v[3]).c_str(), ratio(v[2], v[3]).c_str(),
+                    v == wall ? cell(background).c_str() : "");
     }
   }
 
@@ -709,8 +750,8 @@ void RegisterAll() {
         ->UseManualTime()
         ->Iterations(iterations)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Lookup/window/" + t + "/last_line").c_str(), BM_LookupWindow,
-                                 t, &tables->lastLineQueries.at(t))
+    benchmark::RegisterBenchmark(("Lookup/window/" + t + "/last_line_from_top").c_str(),
+                                 BM_LookupWindow, t, &tables->lastLineQueries.at(t), true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
@@ -736,7 +777,8 @@ void RegisterAll() {
   for (const auto& [name, query] : lookups) {
     const std::string n = name;
     const std::string table = n.substr(0, n.find('/'));
-    benchmark::RegisterBenchmark(("Lookup/window/" + n).c_str(), BM_LookupWindow, table, query)
+    benchmark::RegisterBenchmark(("Lookup/window/" + n).c_str(), BM_LookupWindow, table, query,
+                                 false)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Lookup/core/" + n).c_str(), BM_LookupCore, table, query)
@@ -764,9 +806,14 @@ int main(int argc, char** argv) {
   tables = &dirs;
   {
     // Every table is the bundled one repeated: laying it out once loads every glyph they show,
-    // which the first layout in a process would otherwise pay for.
+    // which the first layout in a process would otherwise pay for; and a lookup paints the
+    // glyphs of a result line once.
     auto warm = CreateBareWidget(dirs.texts.at("bundled"), ViewOfWindow());
     LayOutEveryLine(*warm);
+    auto form = CreateWindowIn(dirs.dirs.at("bundled"));
+    form->Edit1->setText(QString::fromStdU16String(dirs.lastLineQueries.at("bundled").text));
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    Settle();
   }
   Settle();
   RegisterAll();
