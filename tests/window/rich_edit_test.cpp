@@ -306,12 +306,33 @@ void ExpectTheWidgetsOwnLines(TForm1& form) {
 }
 } // namespace
 
+// Also after a change of width or font, which starts it over.
 TEST(WindowRichEdit, TheBackgroundLayoutGivesTheWidgetsOwnLines) {
   Window w = CreateWithTable(BundledTable());
   ShowAndActivate(*w.form);
-  FinishLayout(*w->RichEdit1);
+  framework::TRichEdit& edit = *w->RichEdit1;
+  FinishLayout(edit);
   ExpectEveryBlockLaidOut(*w.form);
   ExpectTheWidgetsOwnLines(*w.form);
+  const Position lines = edit.Perform(lookup::EM_LINEFROMCHAR, edit.GetTextLen(), 0);
+
+  edit.resize(edit.width() - 100, edit.height());
+  FinishLayout(edit);
+  ExpectEveryBlockLaidOut(*w.form);
+  ExpectTheWidgetsOwnLines(*w.form);
+  const Position narrower = edit.Perform(lookup::EM_LINEFROMCHAR, edit.GetTextLen(), 0);
+  EXPECT_GT(narrower, lines);
+
+  QFont font = edit.font();
+  if (font.pixelSize() > 0)
+    font.setPixelSize(font.pixelSize() * 3 / 2);
+  else
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+  edit.setFont(font);
+  FinishLayout(edit);
+  ExpectEveryBlockLaidOut(*w.form);
+  ExpectTheWidgetsOwnLines(*w.form);
+  EXPECT_GT(edit.Perform(lookup::EM_LINEFROMCHAR, edit.GetTextLen(), 0), narrower);
 }
 
 TEST(WindowRichEdit, TheBackgroundLayoutTakesInEditsMadeBetweenItsSlices) {
@@ -323,24 +344,33 @@ TEST(WindowRichEdit, TheBackgroundLayoutTakesInEditsMadeBetweenItsSlices) {
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     // Lines of every length, many of them wrapping.
     std::string table;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 8000; ++i)
       table += testsupport::B5("ㄅㄚ=") + Repeated(testsupport::B5("八"), pick(60)) + "\r\n";
     Window w = CreateWithTable(table);
     ShowAndActivate(*w.form);
     framework::TRichEdit& edit = *w->RichEdit1;
     QTextDocument* doc = edit.document();
-    int whileLayingOut = 0;
-    for (int round = 0; round < 60; ++round) {
-      whileLayingOut += edit.LayingOut();
+    const auto randomEdit = [&] {
       const int size = doc->characterCount() - 1;
       QTextCursor c(doc);
       c.setPosition(pick(size + 1));
       c.setPosition(std::min(size, c.position() + pick(40)), QTextCursor::KeepAnchor);
       c.insertText(pieces[pick(static_cast<int>(pieces.size()))]);
-      RunSlices(edit, 1 + pick(2));
+    };
+    int whileLayingOut = 0;
+    for (int round = 0; round < 40; ++round) {
+      whileLayingOut += edit.LayingOut();
+      randomEdit();
+      RunSlices(edit, 1);
     }
     EXPECT_GT(whileLayingOut, 5) << "the layout ended before the edits";
     FinishLayout(edit);
+    ExpectTheWidgetsOwnLines(*w.form);
+    // Edits once the layout has finished: it resumes from each.
+    for (int round = 0; round < 10; ++round) {
+      randomEdit();
+      FinishLayout(edit);
+    }
     ExpectTheWidgetsOwnLines(*w.form);
     EXPECT_EQ(edit.Text(), Reencoded(edit));
   }
