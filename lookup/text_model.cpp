@@ -94,14 +94,34 @@ void TextModel::ReplaceLines(Position first, Position count, std::string_view li
   auto at = lineStarts_.erase(firstGone, lastGone);
   lineStarts_.insert(at, inserted.begin(), inserted.end());
 
-  // Lines before `first` keep their layout.
-  if (laidOut_ > first) {
-    laidOut_ = first;
+  // Only the replaced lines lose their layout; the view lines are numbered again from them.
+  DropWrapsOf(first, count);
+  const auto replaced = lineWraps_.begin() + first;
+  lineWraps_.insert(lineWraps_.erase(replaced, replaced + count), inserted.size() + 1,
+                    LineWraps{});
+  firstUnknown_ = std::min(firstUnknown_, first);
+  if (static_cast<Position>(viewBefore_.size()) > first + 1)
     viewBefore_.resize(static_cast<std::size_t>(first) + 1);
-    wrapBegin_.resize(static_cast<std::size_t>(first) + 1);
-    wraps_.resize(static_cast<std::size_t>(wrapBegin_.back()));
-  }
   boundaryHint_ = 0;
+}
+
+void TextModel::DropWrapsOf(Position first, Position count) {
+  for (Position i = first; i < first + count; ++i)
+    deadWraps_ += std::max<Position>(lineWraps_[static_cast<std::size_t>(i)].count, 0);
+  if (deadWraps_ <= static_cast<Position>(wraps_.size()) / 2) return;
+  // Mostly garbage: keep the points of the lines that stay.
+  std::vector<Position> live;
+  live.reserve(wraps_.size() - static_cast<std::size_t>(deadWraps_));
+  for (std::size_t i = 0; i < lineWraps_.size(); ++i) {
+    LineWraps& w = lineWraps_[i];
+    if (w.count <= 0) continue;
+    const auto from = wraps_.begin() + w.begin;
+    const auto keep = static_cast<Position>(i) < first || static_cast<Position>(i) >= first + count;
+    w.begin = static_cast<Position>(live.size());
+    if (keep) live.insert(live.end(), from, from + w.count);
+  }
+  wraps_.swap(live);
+  deadWraps_ = 0;
 }
 
 Position TextModel::TableLineFromPosition(Position pos) const noexcept {
@@ -134,23 +154,51 @@ void TextModel::SetLayout(LineLayout* layout) {
   InvalidateLayout();
 }
 
-void TextModel::InvalidateLayout() noexcept {
-  laidOut_ = 0;
-  viewBefore_.assign(1, 0);
-  wrapBegin_.assign(1, 0);
+void TextModel::InvalidateLayout() {
+  lineWraps_.assign(lineStarts_.size(), LineWraps{});
   wraps_.clear();
+  deadWraps_ = 0;
+  firstUnknown_ = 0;
+  viewBefore_.assign(1, 0);
+  // Room for the whole layout at once (about a wrap a line): a vector doubling in the middle
+  // of a large text copies megabytes in one step of a layout meant to take milliseconds.
+  viewBefore_.reserve(lineStarts_.size() + 1);
+  wraps_.reserve(lineStarts_.size());
+}
+
+void TextModel::LayOutLine(Position line) {
+  std::vector<Position> points;
+  if (layout_) points = layout_->WrapPoints(line, TableLineText(line));
+  lineWraps_[static_cast<std::size_t>(line)] = {static_cast<Position>(wraps_.size()),
+                                                static_cast<Position>(points.size())};
+  wraps_.insert(wraps_.end(), points.begin(), points.end());
 }
 
 void TextModel::LayOutThrough(Position line) {
-  line = std::min(line, TableLineCount() - 1);
-  while (laidOut_ <= line) {
-    std::vector<Position> points;
-    if (layout_) points = layout_->WrapPoints(laidOut_, TableLineText(laidOut_));
-    wraps_.insert(wraps_.end(), points.begin(), points.end());
-    viewBefore_.push_back(viewBefore_.back() + 1 + static_cast<Position>(points.size()));
-    wrapBegin_.push_back(static_cast<Position>(wraps_.size()));
-    ++laidOut_;
+  const Position lines = TableLineCount();
+  line = std::min(line, lines - 1);
+  while (firstUnknown_ <= line) {
+    LayOutLine(firstUnknown_);
+    // Lines an edit left alone are laid out already.
+    do ++firstUnknown_;
+    while (firstUnknown_ < lines && lineWraps_[static_cast<std::size_t>(firstUnknown_)].count >= 0);
   }
+  for (auto numbered = static_cast<Position>(viewBefore_.size()) - 1; numbered <= line; ++numbered)
+    viewBefore_.push_back(viewBefore_.back() + 1 +
+                          lineWraps_[static_cast<std::size_t>(numbered)].count);
+}
+
+bool TextModel::LayOutNextLine() {
+  const Position lines = TableLineCount();
+  if (firstUnknown_ < lines) {
+    LayOutThrough(firstUnknown_);
+    return true;
+  }
+  if (static_cast<Position>(viewBefore_.size()) - 1 < lines) {
+    LayOutThrough(lines - 1);
+    return true;
+  }
+  return false;
 }
 
 Position TextModel::FirstViewLineOf(Position line) {
@@ -162,21 +210,26 @@ Position TextModel::ViewLineFromPosition(Position pos) {
   pos = std::clamp<Position>(pos, 0, Length());
   const Position line = TableLineFromPosition(pos);
   const Position first = FirstViewLineOf(line);
-  const auto begin = wraps_.begin() + wrapBegin_[static_cast<std::size_t>(line)];
-  const auto end = wraps_.begin() + wrapBegin_[static_cast<std::size_t>(line) + 1];
+  const LineWraps& w = lineWraps_[static_cast<std::size_t>(line)];
+  const auto begin = wraps_.begin() + w.begin;
+  const auto end = begin + w.count;
   return first + (std::upper_bound(begin, end, pos - TableLineStart(line)) - begin);
 }
 
 Position TextModel::ViewLineStart(Position viewLine) {
   if (viewLine < 0) return -1;
   // Lay out table lines until one holds view line `viewLine`, or the text ends.
-  while (viewBefore_.back() <= viewLine && laidOut_ < TableLineCount()) LayOutThrough(laidOut_);
+  const auto numbered = [this] { return static_cast<Position>(viewBefore_.size()) - 1; };
+  while (viewBefore_.back() <= viewLine && numbered() < TableLineCount())
+    LayOutThrough(numbered());
   if (viewBefore_.back() <= viewLine) return -1;
   viewLineHint_ = UpperBoundFrom(viewBefore_, viewLineHint_, viewLine) - 1;
   const auto line = static_cast<Position>(viewLineHint_);
   const Position sub = viewLine - viewBefore_[static_cast<std::size_t>(line)];
   const Position start = TableLineStart(line);
-  return sub == 0 ? start : start + wraps_[static_cast<std::size_t>(wrapBegin_[line] + sub - 1)];
+  return sub == 0 ? start
+                  : start + wraps_[static_cast<std::size_t>(
+                                lineWraps_[static_cast<std::size_t>(line)].begin + sub - 1)];
 }
 
 Position TextModel::ViewLineCount() {

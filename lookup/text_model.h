@@ -50,7 +50,7 @@ public:
   void Assign(std::string big5);
   // Replaces table lines [first, first + count) (count >= 1) by `lines`, which is one or more
   // table lines joined by CR LF (canonical, no trailing break). Cheaper than Assign for an
-  // edit: the lines before `first` keep their layout.
+  // edit: the other lines keep their layout.
   void ReplaceLines(Position first, Position count, std::string_view lines);
 
   const std::string& Text() const noexcept { return text_; }
@@ -65,11 +65,16 @@ public:
   Position TableLineEnd(Position line) const noexcept;
   std::string_view TableLineText(Position line) const noexcept;
 
-  // --- view lines (laid out lazily, up to the last line asked for) ---
+  // --- view lines (laid out lazily, up to the last line asked for, or ahead of need) ---
   // Without a layout every table line is one view line. The layout must outlive the model or
   // be replaced; a new layout (or a width change) calls for InvalidateLayout().
   void SetLayout(LineLayout* layout);
-  void InvalidateLayout() noexcept;
+  void InvalidateLayout();
+  // Lays out the first table line not laid out yet (top to bottom, ahead of need), or numbers
+  // the view lines of those laid out; false when there was nothing left to do.
+  bool LayOutNextLine();
+  // The first table line not laid out; TableLineCount() when all are.
+  Position FirstLineNotLaidOut() const noexcept { return firstUnknown_; }
   // The view line holding `pos` (a position at a wrap point starts the lower line). Clamped.
   Position ViewLineFromPosition(Position pos);
   // First position of view line `line`; -1 past the last view line.
@@ -90,8 +95,10 @@ public:
 
 private:
   void RebuildLineStarts();
-  // Makes the view lines of table lines [0, line] known.
+  // Makes the view lines of table lines [0, line] known and numbered.
   void LayOutThrough(Position line);
+  void LayOutLine(Position line);
+  void DropWrapsOf(Position first, Position count);
   // View-line index of the first view line of table line `line` (laid out through it).
   Position FirstViewLineOf(Position line);
   bool MatchesAt(std::string_view query, Position pos, SearchTypes options) const noexcept;
@@ -100,13 +107,21 @@ private:
   std::vector<Position> lineStarts_; // start of every table line; lineStarts_[0] == 0
 
   LineLayout* layout_ = nullptr;
-  // For table lines [0, laidOut_): viewBefore_[i] is the number of view lines before table
-  // line i, and wraps_[wrapBegin_[i] .. wrapBegin_[i + 1]) its wrap points (line-relative).
-  // Both have laidOut_ + 1 entries.
-  Position laidOut_ = 0;
-  std::vector<Position> viewBefore_;
-  std::vector<Position> wrapBegin_;
+  // Each table line's wrap points (line-relative, so an edit of other lines leaves them
+  // valid): wraps_[begin .. begin + count), count -1 while the line is not laid out. Points of
+  // replaced lines stay in wraps_ as garbage (deadWraps_) until it is compacted.
+  struct LineWraps {
+    Position begin = 0;
+    Position count = -1;
+  };
+  std::vector<LineWraps> lineWraps_; // one per table line
   std::vector<Position> wraps_;
+  Position deadWraps_ = 0;
+  // Lines [0, firstUnknown_) are laid out; lines after it may be too.
+  Position firstUnknown_ = 0;
+  // viewBefore_[i] is the number of view lines before table line i, for the numbered lines
+  // [0, viewBefore_.size() - 1), all laid out, and one past them.
+  std::vector<Position> viewBefore_;
 
   // A known character boundary, so that boundary checks walk back no further than it.
   mutable Position boundaryHint_ = 0;

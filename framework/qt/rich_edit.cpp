@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -22,6 +23,10 @@ using lookup::Position;
 namespace {
 constexpr qsizetype kNoU16Goal = std::numeric_limits<qsizetype>::max();
 constexpr Position kNoBig5Goal = std::numeric_limits<Position>::max();
+// One slice of the background layout. A key waits for the rest of the slice under way; a
+// repaint for that and one slice more (the update it asks for is an event of the next pass),
+// which with the paint itself stays well within a frame.
+constexpr qint64 kLayoutSliceNs = 3'000'000;
 
 // Holds a widget's painting while the selection moves: scrolling it then blits nothing, and
 // the one repaint it gets afterwards shows the end state.
@@ -103,6 +108,7 @@ void TRichEdit::Apply(const ControlDescription& d) {
 void TRichEdit::SetWordWrap(bool on) {
   setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   layoutStale_ = true;
+  ResumeLayout();
 }
 
 void TRichEdit::SetWantTabs(bool on) { setTabChangesFocus(!on); }
@@ -148,6 +154,7 @@ void TRichEdit::Replace(const QString& text, std::string big5) {
     dirty_ = true;
     dirtyFirst_ = dirtyTail_ = 0;
   }
+  ResumeLayout();
 }
 
 void TRichEdit::SetText(std::string_view big5) {
@@ -181,6 +188,7 @@ void TRichEdit::OnContentsChange(int position, int, int charsAdded) {
     dirtyFirst_ = std::min(dirtyFirst_, first);
     dirtyTail_ = std::min(dirtyTail_, tail);
   }
+  ResumeLayout();
 }
 
 void TRichEdit::BreakLineSeparators(int position, int charsAdded) {
@@ -273,7 +281,8 @@ void TRichEdit::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
   if (viewport()->width() != layoutWidth_) {
     layoutWidth_ = viewport()->width();
-    layoutStale_ = true; // applied by the next lookup, never in the middle of one
+    layoutStale_ = true; // applied by the next lookup or slice, never in the middle of one
+    ResumeLayout();
   }
 }
 
@@ -287,13 +296,62 @@ void TRichEdit::changeEvent(QEvent* event) {
     setFont(unhinted); // comes back here as another font change
   }
   QPlainTextEdit::changeEvent(event);
-  if (event->type() == QEvent::FontChange)
+  if (event->type() == QEvent::FontChange) {
     layoutStale_ = true;
+    ResumeLayout();
+  }
+}
+
+void TRichEdit::showEvent(QShowEvent* event) {
+  QPlainTextEdit::showEvent(event);
+  ResumeLayout();
+}
+
+void TRichEdit::ResumeLayout() {
+  if (!layoutTimer_.isActive())
+    layoutTimer_.start(0, this);
+}
+
+void TRichEdit::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == layoutTimer_.timerId())
+    LayOutSlice();
+  else
+    QPlainTextEdit::timerEvent(event);
+}
+
+void TRichEdit::LayOutSlice() {
+  // Until the view is shown its width is not final; a lookup before then lays out what it needs.
+  if (!isVisible()) {
+    layoutTimer_.stop();
+    return;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  if (layoutStale_) {
+    layoutStale_ = false;
+    model_.InvalidateLayout();
+  }
+  do {
+    // The model's lines before the first edited block are the document's; past them the model
+    // must take the edits in first.
+    if (dirty_ && model_.FirstLineNotLaidOut() >= dirtyFirst_)
+      Sync();
+    if (!model_.LayOutNextLine()) {
+      layoutTimer_.stop();
+      return;
+    }
+  } while (clock.nsecsElapsed() < kLayoutSliceNs);
 }
 
 std::vector<Position> TRichEdit::WrapPoints(Position line, std::string_view big5) {
   std::vector<Position> points;
-  const QTextBlock block = document()->findBlockByNumber(static_cast<int>(line));
+  // The model lays lines out in order: the next block is a step away, where finding it by its
+  // number walks the document's block tree.
+  const QTextBlock block = line == layoutBlockNumber_ + 1 && layoutBlock_.isValid()
+                               ? layoutBlock_.next()
+                               : document()->findBlockByNumber(static_cast<int>(line));
+  layoutBlock_ = block;
+  layoutBlockNumber_ = static_cast<int>(line);
   if (!block.isValid())
     return points;
   // The plain text layout lays a block out lazily; asking for its bounds makes it do so, at
@@ -324,6 +382,8 @@ void TRichEdit::ForgetMapping() {
   cachedBlock_ = -1;
   cachedText_.clear();
   mapBlock_ = -1;
+  layoutBlockNumber_ = -2;
+  layoutBlock_ = QTextBlock();
 }
 
 const QString& TRichEdit::BlockText(int block) {

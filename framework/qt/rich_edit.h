@@ -13,8 +13,10 @@
 
 #include "framework/rich_edit.h"
 
+#include <QBasicTimer>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextBlock>
 
 #include <memory>
 #include <optional>
@@ -55,6 +57,9 @@ public:
   // While the view lacks the focus its selection is not shown.
   void SetHideSelection(bool on);
 
+  // True while the view still lays out lines ahead of need (see LayOutSlice).
+  bool LayingOut() const { return layoutTimer_.isActive(); }
+
   // Widget cursor positions and Big5 positions. A Big5 position inside a double-byte
   // character, or inside a line break, stands for the character's (the break's) start.
   int DocumentPosition(lookup::Position pos);
@@ -66,6 +71,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
 
 private:
   class WidgetLayout;
@@ -85,6 +92,11 @@ private:
   void Sync();
   void DeliverPendingResize();
   std::vector<lookup::Position> WrapPoints(lookup::Position line, std::string_view big5);
+  // The background layout: while the view is shown and lines are left, each pass of the event
+  // loop lays out a few milliseconds' worth, top to bottom, so that input and painting wait
+  // for one slice at most. Started again by whatever changes the layout.
+  void ResumeLayout();
+  void LayOutSlice();
 
   const QString& BlockText(int block);
   // Walks block `block` from the cached point (or its start) to the last character boundary
@@ -104,7 +116,11 @@ private:
   int dirtyTail_ = 0;
   bool layoutStale_ = false;
   int layoutWidth_ = -1;
+  QBasicTimer layoutTimer_;
 
+  // Caches of the document's structure, valid until its next change (ForgetMapping).
+  int layoutBlockNumber_ = -2;
+  QTextBlock layoutBlock_;
   int cachedBlock_ = -1;
   QString cachedText_;
   int mapBlock_ = -1;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <vector>
 
 using lookup::FixedWidthLayout;
@@ -193,5 +195,90 @@ TEST(TextModelLines, ReplacingLinesEqualsAssigningTheEditedText) {
     ASSERT_EQ(edit.ViewLineCount(), fresh.ViewLineCount());
     for (Position v = 0; v < fresh.ViewLineCount(); ++v)
       EXPECT_EQ(edit.ViewLineStart(v), fresh.ViewLineStart(v)) << v;
+  }
+}
+
+namespace {
+// The fixed rule, noting which table lines it was asked to lay out.
+class CountingLayout : public lookup::LineLayout {
+public:
+  explicit CountingLayout(Position width) : rule_(width) {}
+  std::vector<Position> WrapPoints(Position line, std::string_view text) override {
+    asked.push_back(line);
+    return rule_.WrapPoints(line, text);
+  }
+  std::vector<Position> asked;
+
+private:
+  FixedWidthLayout rule_;
+};
+
+std::vector<Position> ViewLineStarts(TextModel& model) {
+  std::vector<Position> starts;
+  for (Position v = 0, start; (start = model.ViewLineStart(v)) >= 0; ++v) starts.push_back(start);
+  return starts;
+}
+} // namespace
+
+// The lines an edit leaves alone keep their layout, before it and after it: only the new lines
+// are laid out again, whether the layout runs ahead in steps or a query asks for it.
+TEST(TextModelLines, AnEditLaysOutOnlyTheLinesItReplaces) {
+  CountingLayout layout(4);
+  TextModel model;
+  model.SetLayout(&layout);
+  model.Assign("alpha\r\nbeta-beta\r\ngamma\r\ndelta\r\nepsilon-epsilon");
+  while (model.LayOutNextLine()) {
+  }
+  EXPECT_EQ(layout.asked, (std::vector<Position>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(model.FirstLineNotLaidOut(), 5);
+
+  layout.asked.clear();
+  model.ReplaceLines(1, 2, "b\r\nlonger-than-four\r\nc"); // lines 1-2 become 1-3
+  EXPECT_EQ(model.FirstLineNotLaidOut(), 1);
+  const Position last = model.ViewLineFromPosition(model.Length());
+  EXPECT_EQ(layout.asked, (std::vector<Position>{1, 2, 3}));
+
+  CountingLayout freshLayout(4);
+  TextModel fresh;
+  fresh.SetLayout(&freshLayout);
+  fresh.Assign(model.Text());
+  EXPECT_EQ(last, fresh.ViewLineCount() - 1);
+  EXPECT_EQ(ViewLineStarts(model), ViewLineStarts(fresh));
+}
+
+// Layout in steps, with edits between them anywhere (before, inside and beyond what is laid out,
+// adding and removing lines), ends with the view lines of a fresh layout of the edited text.
+TEST(TextModelLines, LayoutInStepsWithEditsBetweenEqualsAFreshLayout) {
+  const std::string pieces[] = {"", "x", "ab-cd-ef-gh", B5("八巴叭"), "a\r\nb", "\r\n",
+                                B5("意意意意意意意意意意意意"), "tail\r\n\r\nmore"};
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += (i ? "\r\n" : "") + pieces[pick(std::size(pieces))];
+    FixedWidthLayout layout(5);
+    TextModel model;
+    model.SetLayout(&layout);
+    model.Assign(text);
+    for (int round = 0; round < 80; ++round) {
+      for (std::size_t steps = pick(6); steps > 0; --steps) model.LayOutNextLine();
+      if (round % 9 == 8) model.ViewLineFromPosition(static_cast<Position>(pick(text.size() + 1)));
+      const auto first =
+          static_cast<Position>(pick(static_cast<std::size_t>(model.TableLineCount())));
+      const Position count = 1 + static_cast<Position>(pick(3));
+      model.ReplaceLines(first, count, pieces[pick(std::size(pieces))]);
+      text = model.Text();
+    }
+    while (model.LayOutNextLine()) {
+    }
+    EXPECT_EQ(model.FirstLineNotLaidOut(), model.TableLineCount());
+    TextModel fresh;
+    fresh.SetLayout(&layout);
+    fresh.Assign(text);
+    ASSERT_EQ(ViewLineStarts(model), ViewLineStarts(fresh));
+    EXPECT_EQ(model.ViewLineCount(), fresh.ViewLineCount());
+    for (Position pos = 0; pos <= model.Length(); ++pos)
+      ASSERT_EQ(model.ViewLineFromPosition(pos), fresh.ViewLineFromPosition(pos)) << pos;
   }
 }

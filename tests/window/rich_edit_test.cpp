@@ -2,15 +2,20 @@
 // through every kind of edit, loading, scrolling, and the selection hidden without the focus.
 #include "window_support.h"
 
+#include "framework/qt/application.h"
 #include "framework/sysutils.h"
 
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 
 using namespace windowtest;
 using lookup::Position;
@@ -243,4 +248,209 @@ TEST(WindowRichEdit, ShowsNoScrollBarsAndHidesTheSelectionWithoutTheFocus) {
   EXPECT_GT(highlighted(), 50);
   w->Button1->setFocus();
   EXPECT_EQ(highlighted(), 0);
+}
+
+// --- the layout ahead of need ---
+
+namespace {
+std::string BundledTable() {
+  std::ifstream in(ZL_BUNDLED_TABLE, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (out.str().empty())
+    ADD_FAILURE() << "cannot read " << ZL_BUNDLED_TABLE;
+  return out.str();
+}
+
+std::string Repeated(const std::string& table, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i)
+    text += table;
+  return text;
+}
+
+// Passes of the event loop, each one slice of the background layout, while there is any left.
+void RunSlices(framework::qt::TRichEdit& edit, int slices) {
+  for (int i = 0; i < slices && edit.LayingOut(); ++i)
+    QCoreApplication::processEvents();
+}
+
+void FinishLayout(framework::qt::TRichEdit& edit) {
+  for (int i = 0; i < 1000000 && edit.LayingOut(); ++i)
+    QCoreApplication::processEvents();
+  ASSERT_FALSE(edit.LayingOut());
+}
+
+// The background layout made the widget lay out every block, not only those it shows. (An
+// edit of several blocks makes the widget drop the layouts of a few blocks past the edit too;
+// laid out again, they give the same lines.)
+void ExpectEveryBlockLaidOut(TForm1& form) {
+  const QTextDocument* doc = Form1Widgets(form).RichEdit1->document();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+    ASSERT_GT(block.layout()->lineCount(), 0) << "block " << block.blockNumber() << " of "
+                                              << doc->blockCount() << " was not laid out";
+}
+
+// The view lines the lookup reads are the lines the widget lays out and paints.
+void ExpectTheWidgetsOwnLines(TForm1& form) {
+  framework::qt::TRichEdit& edit = *Form1Widgets(form).RichEdit1;
+  QTextDocument* doc = edit.document();
+  const std::vector<ShownLine> shown = ShownLines(form);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const int at = doc->findBlockByNumber(shown[i].block).position() + shown[i].start;
+    ASSERT_EQ(edit.Perform(lookup::EM_LINEINDEX, static_cast<Position>(i), 0),
+              edit.Big5Position(at))
+        << "view line " << i << " of " << shown.size();
+  }
+  EXPECT_EQ(edit.Perform(lookup::EM_LINEINDEX, static_cast<Position>(shown.size()), 0), -1);
+}
+} // namespace
+
+// Also after a change of width or font, which starts it over.
+TEST(WindowRichEdit, TheBackgroundLayoutGivesTheWidgetsOwnLines) {
+  Window w = CreateWithTable(BundledTable());
+  ShowAndActivate(*w.form);
+  framework::qt::TRichEdit& edit = *w->RichEdit1;
+  FinishLayout(edit);
+  ExpectEveryBlockLaidOut(*w.form);
+  ExpectTheWidgetsOwnLines(*w.form);
+  const Position lines = edit.Perform(lookup::EM_LINEFROMCHAR, edit.GetTextLen(), 0);
+
+  edit.resize(edit.width() - 100, edit.height());
+  FinishLayout(edit);
+  ExpectEveryBlockLaidOut(*w.form);
+  ExpectTheWidgetsOwnLines(*w.form);
+  const Position narrower = edit.Perform(lookup::EM_LINEFROMCHAR, edit.GetTextLen(), 0);
+  EXPECT_GT(narrower, lines);
+
+  QFont font = edit.font();
+  if (font.pixelSize() > 0)
+    font.setPixelSize(font.pixelSize() * 3 / 2);
+  else
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+  edit.setFont(font);
+  FinishLayout(edit);
+  ExpectEveryBlockLaidOut(*w.form);
+  ExpectTheWidgetsOwnLines(*w.form);
+  EXPECT_GT(edit.Perform(lookup::EM_LINEFROMCHAR, edit.GetTextLen(), 0), narrower);
+}
+
+TEST(WindowRichEdit, TheBackgroundLayoutTakesInEditsMadeBetweenItsSlices) {
+  const QStringList pieces = {"a", "八", "\n", "ㄅㄚ=", "😀", "é", "龍\n\n", "",
+                              QString("意").repeated(70), "word word word ", "\n\n\n"};
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // Lines of every length, many of them wrapping.
+    std::string table;
+    for (int i = 0; i < 8000; ++i)
+      table += testsupport::B5("ㄅㄚ=") + Repeated(testsupport::B5("八"), pick(60)) + "\r\n";
+    Window w = CreateWithTable(table);
+    ShowAndActivate(*w.form);
+    framework::qt::TRichEdit& edit = *w->RichEdit1;
+    QTextDocument* doc = edit.document();
+    const auto randomEdit = [&] {
+      const int size = doc->characterCount() - 1;
+      QTextCursor c(doc);
+      c.setPosition(pick(size + 1));
+      c.setPosition(std::min(size, c.position() + pick(40)), QTextCursor::KeepAnchor);
+      c.insertText(pieces[pick(static_cast<int>(pieces.size()))]);
+    };
+    int whileLayingOut = 0;
+    for (int round = 0; round < 40; ++round) {
+      whileLayingOut += edit.LayingOut();
+      randomEdit();
+      RunSlices(edit, 1);
+    }
+    EXPECT_GT(whileLayingOut, 5) << "the layout ended before the edits";
+    FinishLayout(edit);
+    ExpectTheWidgetsOwnLines(*w.form);
+    // Edits once the layout has finished: it resumes from each.
+    for (int round = 0; round < 10; ++round) {
+      randomEdit();
+      FinishLayout(edit);
+    }
+    ExpectTheWidgetsOwnLines(*w.form);
+    EXPECT_EQ(edit.Text(), Reencoded(edit));
+  }
+}
+
+TEST(WindowRichEdit, ALookupInTheMiddleOfTheBackgroundLayoutGivesTheLinesOfOneAfterIt) {
+  const std::string table = Repeated(BundledTable(), 3);
+  const QString query = QString::fromUtf8("ˋ"); // on every few lines, down to the last ones
+  Window during = CreateWithTable(table);
+  ShowAndActivate(*during.form);
+  RunSlices(*during->RichEdit1, 2);
+  ASSERT_TRUE(during->RichEdit1->LayingOut());
+  const QStringList found = ClickLookup(*during.form, query);
+
+  Window after = CreateWithTable(table);
+  ShowAndActivate(*after.form);
+  FinishLayout(*after->RichEdit1);
+  EXPECT_GT(found.size(), 300);
+  EXPECT_EQ(found, ClickLookup(*after.form, query));
+  FinishLayout(*during->RichEdit1);
+  ExpectEveryBlockLaidOut(*during.form);
+  ExpectTheWidgetsOwnLines(*during.form);
+  EXPECT_EQ(ClickLookup(*during.form, query), found);
+}
+
+// Typed above the laid-out part and below it, while the layout runs: a lookup then, and one
+// after the layout has finished, both find both, where a fresh view of the text finds them.
+TEST(WindowRichEdit, AnEditDuringTheBackgroundLayoutIsFound) {
+  const std::string table = Repeated(BundledTable(), 3);
+  Window w = CreateWithTable(table);
+  ShowAndActivate(*w.form);
+  framework::qt::TRichEdit& edit = *w->RichEdit1;
+  RunSlices(edit, 2);
+  ASSERT_TRUE(edit.LayingOut());
+  QTextDocument* doc = edit.document();
+  QTextCursor above(doc->findBlockByNumber(3));
+  above.insertText("Zq\n");
+  QTextCursor below(doc->findBlockByNumber(doc->blockCount() - 10));
+  below.movePosition(QTextCursor::EndOfBlock);
+  below.insertText(QString::fromUtf8("Zq") + QString("意").repeated(80));
+  ASSERT_TRUE(edit.LayingOut());
+  const QStringList during = ClickLookup(*w.form, "Zq");
+  ASSERT_EQ(during.size(), 2);
+  FinishLayout(edit);
+  EXPECT_EQ(ClickLookup(*w.form, "Zq"), during);
+  ExpectTheWidgetsOwnLines(*w.form);
+
+  Window fresh = CreateWithTable(edit.Text());
+  ShowAndActivate(*fresh.form);
+  FinishLayout(*fresh->RichEdit1);
+  EXPECT_EQ(ClickLookup(*fresh.form, "Zq"), during);
+}
+
+TEST(WindowRichEdit, ClosingTheWindowDuringTheBackgroundLayoutIsClean) {
+  const std::string table = Repeated(BundledTable(), 4);
+  {
+    // Closed through the message loop, as the user closes it: the loop ends and the layout
+    // stops with the window hidden.
+    Window w = CreateWithTable(table);
+    ASSERT_EQ(framework::Application->MainForm(), w.form.get());
+    bool closedWhileLayingOut = false;
+    QTimer::singleShot(0, [&] {
+      RunSlices(*w->RichEdit1, 2);
+      closedWhileLayingOut = w->RichEdit1->LayingOut();
+      w->window->close();
+    });
+    framework::Application->Run();
+    EXPECT_TRUE(closedWhileLayingOut);
+    EXPECT_FALSE(w->window->isVisible());
+    RunSlices(*w->RichEdit1, 2);
+    EXPECT_FALSE(w->RichEdit1->LayingOut());
+  }
+  {
+    // Destroyed outright in the middle of a layout: nothing of it runs afterwards.
+    Window w = CreateWithTable(table);
+    ShowAndActivate(*w.form);
+    RunSlices(*w->RichEdit1, 2);
+    ASSERT_TRUE(w->RichEdit1->LayingOut());
+    w.form.reset();
+    for (int i = 0; i < 5; ++i)
+      QCoreApplication::processEvents();
+  }
 }
