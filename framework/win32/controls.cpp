@@ -331,6 +331,7 @@ TPanel::TPanel(FormWindow &form, const ControlDescription &d, HFONT font)
 void TPanel::Paint(HDC dc) {
   RECT r;
   GetClientRect(Handle(), &r);
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
   const auto fill = [dc](const RECT &rect, int colour) {
     FillRect(dc, &rect, GetSysColorBrush(colour));
   };
@@ -370,6 +371,9 @@ LRESULT TPanel::Message(UINT message, WPARAM w, LPARAM l) {
     EndPaint(Handle(), &ps);
     return 0;
   }
+  case WM_PRINTCLIENT:
+    Paint(reinterpret_cast<HDC>(w));
+    return 0;
   case WM_SETFONT:
     font_ = reinterpret_cast<HFONT>(w);
     if (l)
