@@ -13,7 +13,7 @@
 namespace framework {
 
 namespace {
-constexpr const wchar_t *kApplicationClass = L"TApplication";
+constexpr const wchar_t* kApplicationClass = L"TApplication";
 // Posted to the application window when it is activated: the form it owns takes over.
 constexpr UINT kActivateOwned = WM_APP + 1;
 
@@ -43,12 +43,12 @@ public:
       if (IsWindow(*it))
         EnableWindow(*it, TRUE);
   }
-  OtherWindowsDisabled(const OtherWindowsDisabled &) = delete;
-  OtherWindowsDisabled &operator=(const OtherWindowsDisabled &) = delete;
+  OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+  OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
 
 private:
   static BOOL CALLBACK Collect(HWND w, LPARAM self) {
-    auto *me = reinterpret_cast<OtherWindowsDisabled *>(self);
+    auto* me = reinterpret_cast<OtherWindowsDisabled*>(self);
     if (w != me->except_ && IsWindowEnabled(w))
       me->disabled_.push_back(w);
     return TRUE;
@@ -64,14 +64,14 @@ std::u16string TitleFromFileName(std::u16string_view path) {
   std::u16string name(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
   name = name.substr(0, name.find(u'.'));
   if (name.size() > 1)
-    CharLowerBuffW(reinterpret_cast<wchar_t *>(name.data()) + 1,
+    CharLowerBuffW(reinterpret_cast<wchar_t*>(name.data()) + 1,
                    static_cast<DWORD>(name.size() - 1));
   return name;
 }
 
 // --- TApplication::Platform ---
 
-TApplication::Platform::Platform(const std::u16string &title)
+TApplication::Platform::Platform(const std::u16string& title)
     : instance_(GetModuleHandleW(nullptr)) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -124,7 +124,7 @@ void TApplication::Platform::Initialize() {
   SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 }
 
-const wchar_t *TApplication::Platform::RichEditClass() {
+const wchar_t* TApplication::Platform::RichEditClass() {
   if (!richEditModule_) {
     // Never from the current folder (the table's) or the program's: only the system's copy.
     richEditModule_ = LoadLibraryExW(L"Msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -142,7 +142,7 @@ void TApplication::Platform::RemoveForm(HWND form) {
   forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
 }
 
-void TApplication::Platform::Dispatch(MSG &msg) noexcept {
+void TApplication::Platform::Dispatch(MSG& msg) noexcept {
   try {
     if (msg.hwnd) {
       HWND root = GetAncestor(msg.hwnd, GA_ROOT);
@@ -195,9 +195,9 @@ int TApplication::Platform::StartupShowCommand() {
 }
 
 LRESULT CALLBACK TApplication::Platform::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-  auto *self = reinterpret_cast<Platform *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = reinterpret_cast<Platform*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
-    self = static_cast<Platform *>(reinterpret_cast<CREATESTRUCTW *>(l)->lpCreateParams);
+    self = static_cast<Platform*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     self->window_ = window;
   }
@@ -250,7 +250,7 @@ LRESULT TApplication::Platform::Message(UINT message, WPARAM w, LPARAM l) {
 
 // --- TApplication ---
 
-TApplication::TApplication(int &, char **) {
+TApplication::TApplication(int&, char**) {
   Application = this;
   title_ = ModuleTitle();
   platform_ = std::make_unique<Platform>(title_);
@@ -268,7 +268,7 @@ void TApplication::Initialize() { platform_->Initialize(); }
 
 int TApplication::Run() {
   if (mainForm_) {
-    FormWindow &form = mainForm_->Window();
+    FormWindow& form = mainForm_->Window();
     const int command = Platform::StartupShowCommand();
     // The task-bar entry, with no size of its own: the form shows what it stands for.
     ShowWindow(platform_->Window(), SW_SHOWNOACTIVATE);
@@ -294,7 +294,7 @@ int TApplication::Run() {
   return platform_->Loop();
 }
 
-void TApplication::ShowException(const std::exception &error) {
+void TApplication::ShowException(const std::exception& error) {
   const std::wstring text = win32::Wide(ErrorBoxText(lookup::big5::FromUtf8(error.what())));
   const HWND active = GetActiveWindow();
   const HWND focus = GetFocus();

@@ -13,10 +13,10 @@ namespace framework {
 
 class TApplication::Platform {
 public:
-  explicit Platform(const std::u16string &title);
+  explicit Platform(const std::u16string& title);
   ~Platform();
-  Platform(const Platform &) = delete; // owns the application window
-  Platform &operator=(const Platform &) = delete;
+  Platform(const Platform&) = delete; // owns the application window
+  Platform& operator=(const Platform&) = delete;
 
   // Registers the window classes and loads the program's icon (resource MAINICON).
   void Initialize();
@@ -31,7 +31,7 @@ public:
 
   // The window class of the rich edit control; its DLL is loaded on first use, from the
   // system folder only. Throws framework::Exception when it cannot be loaded.
-  const wchar_t *RichEditClass();
+  const wchar_t* RichEditClass();
 
   // Forms take part in dialog navigation while they are registered here.
   void AddForm(HWND form);
@@ -39,7 +39,7 @@ public:
 
   // Handles one message as the loop does: a form's dialog navigation first, then dispatch.
   // Nothing thrown leaves it.
-  void Dispatch(MSG &msg) noexcept;
+  void Dispatch(MSG& msg) noexcept;
   // Handles every message waiting, without blocking; false once the loop was told to quit.
   bool ProcessMessages();
   // The message loop, until WM_QUIT; gives its exit code.

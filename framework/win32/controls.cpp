@@ -19,10 +19,10 @@ std::wstring WindowText(HWND window) {
 }
 
 std::wstring SystemErrorText(DWORD error) {
-  wchar_t *buffer = nullptr;
+  wchar_t* buffer = nullptr;
   const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring text(buffer ? buffer : L"", n);
   LocalFree(buffer);
   while (!text.empty() && (text.back() <= L' ' || text.back() == L'.'))
@@ -30,14 +30,14 @@ std::wstring SystemErrorText(DWORD error) {
   return text;
 }
 
-HWND HandleOf(const framework::TControl *control) {
-  const auto *window = dynamic_cast<const ControlWindow *>(control);
+HWND HandleOf(const framework::TControl* control) {
+  const auto* window = dynamic_cast<const ControlWindow*>(control);
   return window ? window->Handle() : nullptr;
 }
 
 // --- ControlWindow ---
 
-ControlWindow::ControlWindow(FormWindow &form, const ControlDescription &d)
+ControlWindow::ControlWindow(FormWindow& form, const ControlDescription& d)
     : form_(form), name_(d.name) {}
 
 ControlWindow::~ControlWindow() {
@@ -47,8 +47,8 @@ ControlWindow::~ControlWindow() {
   }
 }
 
-void ControlWindow::Create(const wchar_t *windowClass, const std::wstring &text, DWORD style,
-                           DWORD exStyle, const ControlDescription &d, HFONT font) {
+void ControlWindow::Create(const wchar_t* windowClass, const std::wstring& text, DWORD style,
+                           DWORD exStyle, const ControlDescription& d, HFONT font) {
   if (d.tabStop && d.tabOrder >= 0)
     style |= WS_TABSTOP;
   window_ = CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
@@ -72,7 +72,7 @@ LRESULT ControlWindow::Default(UINT message, WPARAM w, LPARAM l) {
 
 LRESULT CALLBACK ControlWindow::SubclassProc(HWND window, UINT message, WPARAM w, LPARAM l,
                                              UINT_PTR, DWORD_PTR self) {
-  auto *control = reinterpret_cast<ControlWindow *>(self);
+  auto* control = reinterpret_cast<ControlWindow*>(self);
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(window, SubclassProc, 1);
     control->window_ = nullptr;
@@ -88,13 +88,13 @@ LRESULT CALLBACK ControlWindow::SubclassProc(HWND window, UINT message, WPARAM w
 
 // --- TLabel ---
 
-TLabel::TLabel(FormWindow &form, const ControlDescription &d, HFONT font) : ControlWindow(form, d) {
+TLabel::TLabel(FormWindow& form, const ControlDescription& d, HFONT font) : ControlWindow(form, d) {
   Create(L"STATIC", Wide(d.caption), SS_LEFTNOWORDWRAP, 0, d, font);
 }
 
 // --- TButton ---
 
-TButton::TButton(FormWindow &form, const ControlDescription &d, HFONT font)
+TButton::TButton(FormWindow& form, const ControlDescription& d, HFONT font)
     : ControlWindow(form, d) {
   Create(L"BUTTON", Wide(d.caption), BS_PUSHBUTTON, 0, d, font);
 }
@@ -115,7 +115,7 @@ LRESULT TButton::Message(UINT message, WPARAM w, LPARAM l) {
     // Enter comes to the button itself, which clicks: it is no default button, so dialog
     // navigation would send it nowhere.
     LRESULT code = Default(message, w, l);
-    const auto *msg = reinterpret_cast<const MSG *>(l);
+    const auto* msg = reinterpret_cast<const MSG*>(l);
     if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
       code |= DLGC_WANTMESSAGE;
     return code;
@@ -138,14 +138,14 @@ LRESULT TButton::Message(UINT message, WPARAM w, LPARAM l) {
 
 // --- TEdit ---
 
-TEdit::TEdit(FormWindow &form, const ControlDescription &d, HFONT font) : ControlWindow(form, d) {
+TEdit::TEdit(FormWindow& form, const ControlDescription& d, HFONT font) : ControlWindow(form, d) {
   AutoSelect = d.autoSelect;
   Create(L"EDIT", Wide(d.caption), ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, d, font);
 }
 
 std::u16string TEdit::Text() const { return Utf16(WindowText(Handle())); }
 
-void TEdit::SetText(const std::u16string &text) { SetWindowTextW(Handle(), Wide(text).c_str()); }
+void TEdit::SetText(const std::u16string& text) { SetWindowTextW(Handle(), Wide(text).c_str()); }
 
 LRESULT TEdit::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
@@ -180,14 +180,14 @@ LRESULT TEdit::Message(UINT message, WPARAM w, LPARAM l) {
 namespace {
 constexpr UINT kCopy = 1, kCopyAll = 2;
 
-void ToClipboard(HWND owner, const std::wstring &text) {
+void ToClipboard(HWND owner, const std::wstring& text) {
   if (!OpenClipboard(owner))
     return;
   EmptyClipboard();
   const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
   if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    if (void *p = GlobalLock(memory)) {
-      std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t *>(p));
+    if (void* p = GlobalLock(memory)) {
+      std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(p));
       GlobalUnlock(memory);
       if (!SetClipboardData(CF_UNICODETEXT, memory))
         GlobalFree(memory);
@@ -201,7 +201,7 @@ void ToClipboard(HWND owner, const std::wstring &text) {
 
 void ListItems::Clear() { SendMessageW(list_.Handle(), LB_RESETCONTENT, 0, 0); }
 
-void ListItems::Add(const std::string &big5Line) {
+void ListItems::Add(const std::string& big5Line) {
   const std::wstring line = Wide(lookup::big5::Decode(big5Line));
   const LRESULT r =
       SendMessageW(list_.Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -224,7 +224,7 @@ std::u16string ListItems::Strings(int index) const {
   return Utf16(text);
 }
 
-TListBox::TListBox(FormWindow &form, const ControlDescription &d, HFONT font)
+TListBox::TListBox(FormWindow& form, const ControlDescription& d, HFONT font)
     : framework::TListBox(items_), ControlWindow(form, d), items_(*this) {
   // Lines wider than the list are cut at its edge: no horizontal scroll bar.
   Create(L"LISTBOX", L"",
@@ -321,7 +321,7 @@ void TPanel::Register(HINSTANCE instance) {
   RegisterClassExW(&wc);
 }
 
-TPanel::TPanel(FormWindow &form, const ControlDescription &d, HFONT font)
+TPanel::TPanel(FormWindow& form, const ControlDescription& d, HFONT font)
     : ControlWindow(form, d), bevelInner_(d.bevelInner), bevelOuter_(d.bevelOuter),
       bevelWidth_(d.bevelWidth), alignment_(d.alignment), font_(font) {
   Register(Application->Native().Instance());
@@ -332,7 +332,7 @@ void TPanel::Paint(HDC dc) {
   RECT r;
   GetClientRect(Handle(), &r);
   FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-  const auto fill = [dc](const RECT &rect, int colour) {
+  const auto fill = [dc](const RECT& rect, int colour) {
     FillRect(dc, &rect, GetSysColorBrush(colour));
   };
   // Outer bevel first, the inner one inside it: top and left in one colour, bottom and right

@@ -19,8 +19,8 @@ class ScreenDC {
 public:
   ScreenDC() : dc_(GetDC(nullptr)) {}
   ~ScreenDC() { ReleaseDC(nullptr, dc_); }
-  ScreenDC(const ScreenDC &) = delete;
-  ScreenDC &operator=(const ScreenDC &) = delete;
+  ScreenDC(const ScreenDC&) = delete;
+  ScreenDC& operator=(const ScreenDC&) = delete;
   operator HDC() const { return dc_; }
 
 private:
@@ -31,8 +31,8 @@ class Selected {
 public:
   Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
   ~Selected() { SelectObject(dc_, old_); }
-  Selected(const Selected &) = delete;
-  Selected &operator=(const Selected &) = delete;
+  Selected(const Selected&) = delete;
+  Selected& operator=(const Selected&) = delete;
 
 private:
   HDC dc_;
@@ -46,13 +46,13 @@ bool SameFace(std::wstring_view a, std::wstring_view b) {
 }
 
 // Faces that show Traditional Chinese: Windows' own, then free ones a system may have.
-constexpr const wchar_t *kChineseFaces[] = {
+constexpr const wchar_t* kChineseFaces[] = {
     L"PMingLiU",       L"MingLiU",          L"Microsoft JhengHei UI", L"Microsoft JhengHei",
     L"AR PL UMing TW", L"Noto Sans CJK TC", L"Noto Serif CJK TC",
 };
 
-int CALLBACK CollectFace(const LOGFONTW *lf, const TEXTMETRICW *, DWORD, LPARAM param) {
-  auto *faces = reinterpret_cast<std::vector<std::wstring> *>(param);
+int CALLBACK CollectFace(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM param) {
+  auto* faces = reinterpret_cast<std::vector<std::wstring>*>(param);
   // "@" faces are the vertical forms of a face.
   if (lf->lfFaceName[0] != L'@' &&
       std::find(faces->begin(), faces->end(), lf->lfFaceName) == faces->end())
@@ -69,7 +69,7 @@ std::vector<std::wstring> InstalledFaces(BYTE charset) {
   return faces;
 }
 
-HFONT Create(int height, BYTE charset, const std::wstring &face) {
+HFONT Create(int height, BYTE charset, const std::wstring& face) {
   LOGFONTW lf{};
   lf.lfHeight = height;
   lf.lfWeight = FW_NORMAL;
@@ -84,7 +84,7 @@ HFONT Create(int height, BYTE charset, const std::wstring &face) {
 
 // The font when it is `face` itself (not a face the system put in its place) and shows every
 // character of `texts`; else nothing.
-HFONT CreateIfComplete(int height, BYTE charset, const std::wstring &face,
+HFONT CreateIfComplete(int height, BYTE charset, const std::wstring& face,
                        std::u16string_view texts) {
   HFONT font = Create(height, charset, face);
   if (font && SameFace(FontFace(font), face) && MissingGlyphs(font, texts).empty())
@@ -120,7 +120,7 @@ std::u16string MissingGlyphs(HFONT font, std::u16string_view text) {
     if (c < 0x20 || c == 0x7F)
       continue; // control characters have a glyph nowhere
     WORD glyph = 0;
-    const bool found = GetGlyphIndicesW(dc, reinterpret_cast<const wchar_t *>(&c), 1, &glyph,
+    const bool found = GetGlyphIndicesW(dc, reinterpret_cast<const wchar_t*>(&c), 1, &glyph,
                                         GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
                        glyph != 0xFFFF;
     if (!found && missing.find(c) == std::u16string::npos)
@@ -130,14 +130,14 @@ std::u16string MissingGlyphs(HFONT font, std::u16string_view text) {
 }
 
 namespace {
-int ScreenHeight(const FontDescription &font, int screenPpi, int designPpi) {
+int ScreenHeight(const FontDescription& font, int screenPpi, int designPpi) {
   return -std::max(
       1, static_cast<int>(std::lround(std::abs(font.height) * static_cast<double>(screenPpi) /
                                       (designPpi > 0 ? designPpi : 96))));
 }
 } // namespace
 
-int DesignTextHeight(const FontDescription &font, int screenPpi, int designPpi) {
+int DesignTextHeight(const FontDescription& font, int screenPpi, int designPpi) {
   HFONT f = Create(ScreenHeight(font, screenPpi, designPpi), static_cast<BYTE>(font.charset),
                    std::wstring(font.name.begin(), font.name.end()));
   const int height = TextHeight(f);
@@ -145,7 +145,7 @@ int DesignTextHeight(const FontDescription &font, int screenPpi, int designPpi) 
   return height;
 }
 
-HFONT CreateDesignFont(const FontDescription &font, int screenPpi, int designPpi,
+HFONT CreateDesignFont(const FontDescription& font, int screenPpi, int designPpi,
                        std::u16string_view texts) {
   const int height = ScreenHeight(font, screenPpi, designPpi);
   const std::wstring design(font.name.begin(), font.name.end()); // the names are ASCII
@@ -156,10 +156,10 @@ HFONT CreateDesignFont(const FontDescription &font, int screenPpi, int designPpi
   // where the face has it.
   std::vector<std::wstring> candidates(std::begin(kChineseFaces), std::end(kChineseFaces));
   for (BYTE set : {static_cast<BYTE>(CHINESEBIG5_CHARSET), static_cast<BYTE>(DEFAULT_CHARSET)})
-    for (std::wstring &face : InstalledFaces(set))
+    for (std::wstring& face : InstalledFaces(set))
       if (std::find(candidates.begin(), candidates.end(), face) == candidates.end())
         candidates.push_back(std::move(face));
-  for (const std::wstring &face : candidates)
+  for (const std::wstring& face : candidates)
     for (BYTE set : {static_cast<BYTE>(CHINESEBIG5_CHARSET), charset})
       if (HFONT f = CreateIfComplete(height, set, face, texts))
         return f;

@@ -19,13 +19,13 @@ extern const std::u16string_view kBig5Sample;
 // `designPpi`: its height scaled by their ratio; its face the design's when that face exists
 // and has a glyph for every character of `texts`, else the first installed face that has.
 // The caller owns the font.
-HFONT CreateDesignFont(const FontDescription &font, int screenPpi, int designPpi,
+HFONT CreateDesignFont(const FontDescription& font, int screenPpi, int designPpi,
                        std::u16string_view texts);
 
 // The measured text height (tmHeight) of the design's font itself on a screen of `screenPpi`,
 // as the system resolves its face, whatever font stands in for it to show the texts: the
 // layout's scale follows the system's font size and the screen, not the stand-in's metrics.
-int DesignTextHeight(const FontDescription &font, int screenPpi, int designPpi);
+int DesignTextHeight(const FontDescription& font, int screenPpi, int designPpi);
 
 // The face a font resolves to on the screen.
 std::wstring FontFace(HFONT font);

@@ -36,9 +36,9 @@ bool ShowsAnyText(ControlClass kind) {
 
 TForm::TForm() : window_(new FormWindow(*this)) {}
 
-void TForm::ReadDescription(const FormDescription &d) { window_->Create(d); }
+void TForm::ReadDescription(const FormDescription& d) { window_->Create(d); }
 
-void FormWindowDeleter::operator()(FormWindow *window) const { delete window; }
+void FormWindowDeleter::operator()(FormWindow* window) const { delete window; }
 
 // --- FormWindow ---
 
@@ -54,7 +54,7 @@ FormWindow::~FormWindow() {
     DeleteObject(f);
 }
 
-void FormWindow::RegisterClass(const std::wstring &name, TColor color) {
+void FormWindow::RegisterClass(const std::wstring& name, TColor color) {
   const HINSTANCE instance = Application->Native().Instance();
   WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
@@ -75,7 +75,7 @@ void FormWindow::RegisterClass(const std::wstring &name, TColor color) {
     throw Exception("Cannot register the window class");
 }
 
-HFONT FormWindow::ControlFont(const ControlDescription &c, const FormDescription &d) {
+HFONT FormWindow::ControlFont(const ControlDescription& c, const FormDescription& d) {
   if (!c.font)
     return font_;
   std::u16string texts = c.caption;
@@ -86,15 +86,15 @@ HFONT FormWindow::ControlFont(const ControlDescription &c, const FormDescription
   return f;
 }
 
-void FormWindow::Create(const FormDescription &d) {
-  TApplication::Platform &platform = Application->Native();
+void FormWindow::Create(const FormDescription& d) {
+  TApplication::Platform& platform = Application->Native();
 
   // The window's font at the screen's pixels per inch; when its measured text height differs
   // from the designed one, every size and every control's position follows it. The face that
   // shows what the controls using it show may be another (see DesignTextHeight).
   screenPpi_ = ScreenPpi();
   std::u16string texts(win32::kBig5Sample);
-  for (const ControlDescription &c : d.controls)
+  for (const ControlDescription& c : d.controls)
     if (!c.font)
       texts += c.caption;
   font_ = win32::CreateDesignFont(d.font, screenPpi_, d.pixelsPerInch, texts);
@@ -114,10 +114,10 @@ void FormWindow::Create(const FormDescription &d) {
   platform.AddForm(window_);
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
-  std::vector<std::pair<int, TControl *>> tabOrder;
-  for (const ControlDescription &described : d.controls) {
+  std::vector<std::pair<int, TControl*>> tabOrder;
+  for (const ControlDescription& described : d.controls) {
     const ControlDescription c = ScaledControl(described, scale_);
-    TControl *control = CreateControl(c, ControlFont(c, d));
+    TControl* control = CreateControl(c, ControlFont(c, d));
     extent_.cx = std::max<LONG>(extent_.cx, c.left + c.width);
     extent_.cy = std::max<LONG>(extent_.cy, c.top + c.height);
     if (c.tabOrder >= 0)
@@ -130,18 +130,18 @@ void FormWindow::Create(const FormDescription &d) {
   // just before the control it names (which is also where assistive tools look for a
   // control's name), the rest after.
   std::stable_sort(tabOrder.begin(), tabOrder.end(),
-                   [](const auto &a, const auto &b) { return a.first < b.first; });
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<HWND> order;
-  for (const auto &[number, control] : tabOrder) {
+  for (const auto& [number, control] : tabOrder) {
     const HWND handle = win32::HandleOf(control);
-    for (const ControlDescription &c : d.controls) {
-      const ControlWindow *named = FindControl(c.focusControl);
+    for (const ControlDescription& c : d.controls) {
+      const ControlWindow* named = FindControl(c.focusControl);
       if (named && named->Handle() == handle)
         order.push_back(FindControl(c.name)->Handle());
     }
     order.push_back(handle);
   }
-  for (TControl *control : controls_)
+  for (TControl* control : controls_)
     if (std::find(order.begin(), order.end(), win32::HandleOf(control)) == order.end())
       order.push_back(win32::HandleOf(control));
   HWND after = HWND_TOP;
@@ -153,8 +153,8 @@ void FormWindow::Create(const FormDescription &d) {
 
   if (d.onCreate) {
     FormHandler handler = d.onCreate;
-    TForm &form = form_;
-    auto onCreate = [&form, handler](TObject *sender) { handler(form, sender); };
+    TForm& form = form_;
+    auto onCreate = [&form, handler](TObject* sender) { handler(form, sender); };
     if (d.oldCreateOrder) {
       // Before the window class's constructor ends; AfterConstruction then has nothing to run.
       try {
@@ -168,7 +168,7 @@ void FormWindow::Create(const FormDescription &d) {
   }
 }
 
-TControl *FormWindow::CreateControl(const ControlDescription &d, HFONT font) {
+TControl* FormWindow::CreateControl(const ControlDescription& d, HFONT font) {
   std::unique_ptr<TControl> control;
   switch (d.kind) {
   case ControlClass::Label:
@@ -178,8 +178,8 @@ TControl *FormWindow::CreateControl(const ControlDescription &d, HFONT font) {
     auto button = std::make_unique<win32::TButton>(*this, d, font);
     if (d.onClick) {
       FormHandler handler = d.onClick;
-      TForm &form = form_;
-      button->OnClick = [&form, handler](TObject *sender) { handler(form, sender); };
+      TForm& form = form_;
+      button->OnClick = [&form, handler](TObject* sender) { handler(form, sender); };
     }
     control = std::move(button);
     break;
@@ -197,16 +197,16 @@ TControl *FormWindow::CreateControl(const ControlDescription &d, HFONT font) {
     control = std::make_unique<win32::TPanel>(*this, d, font);
     break;
   }
-  auto *window = dynamic_cast<ControlWindow *>(control.get());
+  auto* window = dynamic_cast<ControlWindow*>(control.get());
   byWindow_[window->Handle()] = window;
   controls_.push_back(control.get());
   owned_.push_back(std::move(control));
   return controls_.back();
 }
 
-ControlWindow *FormWindow::FindControl(std::string_view name) const {
-  for (TControl *control : controls_) {
-    auto *window = dynamic_cast<ControlWindow *>(control);
+ControlWindow* FormWindow::FindControl(std::string_view name) const {
+  for (TControl* control : controls_) {
+    auto* window = dynamic_cast<ControlWindow*>(control);
     if (window && window->Name() == name)
       return window;
   }
@@ -339,9 +339,9 @@ void FormWindow::Scroll(int bar, WORD request) {
 // --- messages ---
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-  auto *self = reinterpret_cast<FormWindow *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
-    self = static_cast<FormWindow *>(reinterpret_cast<CREATESTRUCTW *>(l)->lpCreateParams);
+    self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     self->window_ = window;
   }

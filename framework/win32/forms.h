@@ -20,16 +20,16 @@ class ControlWindow;
 
 class FormWindow {
 public:
-  explicit FormWindow(TForm &form) : form_(form) {}
+  explicit FormWindow(TForm& form) : form_(form) {}
   ~FormWindow();
-  FormWindow(const FormWindow &) = delete; // owns its window and its controls
-  FormWindow &operator=(const FormWindow &) = delete;
+  FormWindow(const FormWindow&) = delete; // owns its window and its controls
+  FormWindow& operator=(const FormWindow&) = delete;
 
   // Creates the window and its controls (TForm::ReadDescription).
-  void Create(const FormDescription &d);
+  void Create(const FormDescription& d);
 
   HWND Handle() const { return window_; }
-  TForm &Form() const { return form_; }
+  TForm& Form() const { return form_; }
 
   // The window's font, at the screen's pixels per inch, and the layout's scale that followed
   // from its measured text height.
@@ -44,8 +44,8 @@ public:
   POINT ScrollPosition() const { return scroll_; }
 
   // The controls in the description's order.
-  const std::vector<TControl *> &Controls() const { return controls_; }
-  win32::ControlWindow *FindControl(std::string_view name) const;
+  const std::vector<TControl*>& Controls() const { return controls_; }
+  win32::ControlWindow* FindControl(std::string_view name) const;
   // The windows that take the focus by Tab, in tab order.
   std::vector<HWND> TabOrder() const;
 
@@ -60,19 +60,19 @@ public:
 private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Message(UINT message, WPARAM w, LPARAM l);
-  static void RegisterClass(const std::wstring &name, TColor color);
-  TControl *CreateControl(const ControlDescription &d, HFONT font);
-  HFONT ControlFont(const ControlDescription &d, const FormDescription &form);
+  static void RegisterClass(const std::wstring& name, TColor color);
+  TControl* CreateControl(const ControlDescription& d, HFONT font);
+  HFONT ControlFont(const ControlDescription& d, const FormDescription& form);
   void RestoreFocus();
   void UpdateScrollBars();
   void ScrollTo(int x, int y);
   void Scroll(int bar, WORD request);
 
-  TForm &form_;
+  TForm& form_;
   HWND window_ = nullptr;
   std::vector<std::unique_ptr<TControl>> owned_;
-  std::vector<TControl *> controls_;
-  std::unordered_map<HWND, win32::ControlWindow *> byWindow_;
+  std::vector<TControl*> controls_;
+  std::unordered_map<HWND, win32::ControlWindow*> byWindow_;
   std::vector<HFONT> fonts_;
   HFONT font_ = nullptr;
   int screenPpi_ = 96;

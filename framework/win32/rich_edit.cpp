@@ -52,14 +52,14 @@ std::u16string CrLfForm(std::wstring_view controlText) {
 }
 
 struct StreamSource {
-  const wchar_t *next;
+  const wchar_t* next;
   std::size_t left; // in characters
 };
 
-DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG bytes, LONG *done) {
-  auto *source = reinterpret_cast<StreamSource *>(cookie);
+DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG bytes, LONG* done) {
+  auto* source = reinterpret_cast<StreamSource*>(cookie);
   const std::size_t n = std::min<std::size_t>(source->left, static_cast<std::size_t>(bytes) / 2);
-  std::copy(source->next, source->next + n, reinterpret_cast<wchar_t *>(buffer));
+  std::copy(source->next, source->next + n, reinterpret_cast<wchar_t*>(buffer));
   source->next += n;
   source->left -= n;
   *done = static_cast<LONG>(n * 2);
@@ -79,8 +79,8 @@ public:
     SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(window_, nullptr, TRUE);
   }
-  RedrawHeld(const RedrawHeld &) = delete;
-  RedrawHeld &operator=(const RedrawHeld &) = delete;
+  RedrawHeld(const RedrawHeld&) = delete;
+  RedrawHeld& operator=(const RedrawHeld&) = delete;
 
 private:
   HWND window_;
@@ -91,16 +91,16 @@ private:
 // The control's line breaks, for the model.
 class TRichEdit::ControlLayout : public lookup::LineLayout {
 public:
-  explicit ControlLayout(TRichEdit &edit) : edit_(edit) {}
+  explicit ControlLayout(TRichEdit& edit) : edit_(edit) {}
   std::vector<Position> WrapPoints(Position line, std::string_view text) override {
     return edit_.WrapPoints(line, text);
   }
 
 private:
-  TRichEdit &edit_;
+  TRichEdit& edit_;
 };
 
-TRichEdit::TRichEdit(FormWindow &form, const ControlDescription &d, HFONT font)
+TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
     : ControlWindow(form, d), WantReturns(d.wantReturns), WantTabs(d.wantTabs),
       layout_(std::make_unique<ControlLayout>(*this)) {
   model_.SetLayout(layout_.get());
@@ -160,7 +160,7 @@ LONG TRichEdit::TextLimit() const {
   return static_cast<LONG>(SendMessageW(Handle(), EM_GETLIMITTEXT, 0, 0));
 }
 
-bool TRichEdit::Replace(const std::u16string &text, std::string big5) {
+bool TRichEdit::Replace(const std::u16string& text, std::string big5) {
   if (held_)
     held_ = HeldSelection{}; // the new text starts with the caret at the top
   const std::wstring wanted = ControlForm(text);
@@ -193,7 +193,7 @@ void TRichEdit::SetText(std::string_view big5) {
   Replace(text, lookup::big5::Encode(text));
 }
 
-void TRichEdit::LoadFromFile(const std::string &path) {
+void TRichEdit::LoadFromFile(const std::string& path) {
   lookup::TableText table = lookup::LoadTableFile(path);
   // A loaded table may grow to the largest text the view takes; until a load succeeds, the
   // control's own limit applies.
@@ -261,7 +261,7 @@ void TRichEdit::Sync() {
   lastLaidOut_ = -1;
 }
 
-lookup::TextModel &TRichEdit::Model() {
+lookup::TextModel& TRichEdit::Model() {
   if (layoutStale_) {
     layoutStale_ = false;
     model_.InvalidateLayout();
@@ -339,7 +339,7 @@ TRichEdit::MapPoint TRichEdit::WalkTo(std::size_t paragraph, std::string_view li
 }
 
 LONG TRichEdit::ControlPosition(Position pos) {
-  lookup::TextModel &model = Model();
+  lookup::TextModel& model = Model();
   pos = std::clamp<Position>(pos, 0, model.Length());
   const Position line = model.TableLineFromPosition(pos);
   const Position offset = std::min(pos, model.TableLineEnd(line)) - model.TableLineStart(line);
@@ -349,7 +349,7 @@ LONG TRichEdit::ControlPosition(Position pos) {
 }
 
 Position TRichEdit::Big5Position(LONG controlPosition) {
-  lookup::TextModel &model = Model();
+  lookup::TextModel& model = Model();
   controlPosition = std::clamp<LONG>(controlPosition, 0, static_cast<LONG>(shown_.size()));
   const auto paragraph = static_cast<std::size_t>(
       std::upper_bound(paragraphs_.begin(), paragraphs_.end(), controlPosition) -
@@ -398,7 +398,7 @@ void TRichEdit::SetSelLength(Position length) {
   ShowSelection({start, end - start, true});
 }
 
-void TRichEdit::ShowSelection(const HeldSelection &selection) {
+void TRichEdit::ShowSelection(const HeldSelection& selection) {
   CHARRANGE range{ControlPosition(selection.start),
                   ControlPosition(selection.start + selection.length)};
   POINT scroll{};
@@ -427,7 +427,7 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
   case WM_GETDLGCODE: {
     LRESULT code = Default(message, w, l);
-    const auto *msg = reinterpret_cast<const MSG *>(l);
+    const auto* msg = reinterpret_cast<const MSG*>(l);
     const bool key = msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR);
     if (!WantTabs) {
       // Tab moves the focus on, it types no tab character.

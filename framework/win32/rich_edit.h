@@ -25,7 +25,7 @@ namespace framework::win32 {
 
 class TRichEdit : public framework::TRichEdit, public ControlWindow {
 public:
-  TRichEdit(FormWindow &form, const ControlDescription &d, HFONT font);
+  TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font);
   ~TRichEdit() override;
 
   // --- lookup::TableView ---
@@ -39,7 +39,7 @@ public:
   void BeginUpdate() override;
   void EndUpdate() override;
 
-  void LoadFromFile(const std::string &path) override;
+  void LoadFromFile(const std::string& path) override;
 
   // The control's text as it holds it: paragraphs ended by CR.
   std::wstring ControlText() const;
@@ -56,7 +56,7 @@ public:
   void Command(WORD code) override;
 
 protected:
-  lookup::TextModel &Model() override;
+  lookup::TextModel& Model() override;
   LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
 
 private:
@@ -74,7 +74,7 @@ private:
 
   // Gives the control `text` (CR LF breaks) and the model its canonical Big5 `big5`; false
   // when the control did not take it all.
-  bool Replace(const std::u16string &text, std::string big5);
+  bool Replace(const std::u16string& text, std::string big5);
   void Sync();
   void FindParagraphs();
   LONG ParagraphEnd(std::size_t paragraph) const;
@@ -82,7 +82,7 @@ private:
   MapPoint WalkTo(std::size_t paragraph, std::string_view big5Line, LONG u16Goal,
                   lookup::Position big5Goal);
   void ForgetMapping();
-  void ShowSelection(const HeldSelection &selection);
+  void ShowSelection(const HeldSelection& selection);
 
   lookup::TextModel model_;
   std::unique_ptr<ControlLayout> layout_;

@@ -35,10 +35,10 @@ namespace framework::win32 {
 // UTF-16 both ways: wchar_t is 16 bits on Windows.
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 inline std::wstring Wide(std::u16string_view text) {
-  return std::wstring(reinterpret_cast<const wchar_t *>(text.data()), text.size());
+  return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
 }
 inline std::u16string Utf16(std::wstring_view text) {
-  return std::u16string(reinterpret_cast<const char16_t *>(text.data()), text.size());
+  return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
 }
 
 // The text of a window (GetWindowTextW), whole.

@@ -18,7 +18,7 @@ namespace {
 RECT ClientBounds(HWND control) {
   RECT r;
   GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT *>(&r), 2);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
   return r;
 }
 
@@ -41,7 +41,7 @@ int ScreenPpi() {
   return ppi;
 }
 
-std::u16string TextOfFile(const std::string &path) { return lookup::LoadTableFile(path).text; }
+std::u16string TextOfFile(const std::string& path) { return lookup::LoadTableFile(path).text; }
 
 } // namespace
 
@@ -62,7 +62,7 @@ TEST(Win32Layout, TheFormIsATopLevelWindowOfItsClassOwnedByTheApplicationWindow)
   EXPECT_EQ(GetWindowLongW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
 
   // At the designed place; its size scaled with the layout.
-  const framework::FormWindow &window = w->Window();
+  const framework::FormWindow& window = w->Window();
   EXPECT_EQ(window.ScreenPixelsPerInch(), ScreenPpi());
   EXPECT_DOUBLE_EQ(window.Scale(), framework::LayoutScale(window.MeasuredTextHeight(), 13));
   if (ScreenPpi() == 96) {
@@ -70,7 +70,7 @@ TEST(Win32Layout, TheFormIsATopLevelWindowOfItsClassOwnedByTheApplicationWindow)
   }
   RECT outer;
   GetWindowRect(form, &outer);
-  const framework::FormDescription &d = Form1Description();
+  const framework::FormDescription& d = Form1Description();
   EXPECT_EQ(outer.left, d.left);
   EXPECT_EQ(outer.top, d.top);
   EXPECT_EQ(outer.right - outer.left, framework::Scaled(d.width, window.Scale()));
@@ -79,12 +79,12 @@ TEST(Win32Layout, TheFormIsATopLevelWindowOfItsClassOwnedByTheApplicationWindow)
 
 TEST(Win32Layout, EveryControlHasTheDescribedBoundsClassTabStopAndText) {
   Window w = CreateWithTable();
-  const framework::FormWindow &window = w->Window();
+  const framework::FormWindow& window = w->Window();
   const std::u16string table = lookup::NormalizeLineBreaks(lookup::big5::Decode(TableBig5()));
   struct Case {
-    const char *name;
-    framework::TControl *control;
-    const wchar_t *windowClass;
+    const char* name;
+    framework::TControl* control;
+    const wchar_t* windowClass;
     std::u16string text; // after FormCreate
   } cases[] = {
       {"Label1", w->Label1, L"Static", u"請輸入欲查詢的中文字"},
@@ -94,10 +94,10 @@ TEST(Win32Layout, EveryControlHasTheDescribedBoundsClassTabStopAndText) {
       {"ListBox1", w->ListBox1, L"ListBox", u"查詢結果"},
       {"Panel1", w->Panel1, L"TPanel", u"VORD 討論區 "},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const framework::ControlDescription *described = nullptr;
-    for (const framework::ControlDescription &d : Form1Description().controls)
+    const framework::ControlDescription* described = nullptr;
+    for (const framework::ControlDescription& d : Form1Description().controls)
       if (d.name == c.name)
         described = &d;
     ASSERT_NE(described, nullptr);
@@ -123,7 +123,7 @@ TEST(Win32Layout, EveryControlHasTheDescribedBoundsClassTabStopAndText) {
   // The label stands just before the query field it names, where assistive tools look for a
   // field's name; the list's window text is its name.
   EXPECT_EQ(GetWindow(HandleOf(w->Edit1), GW_HWNDPREV), HandleOf(w->Label1));
-  EXPECT_EQ(static_cast<framework::win32::TListBox *>(w->ListBox1)->ItemHeight(),
+  EXPECT_EQ(static_cast<framework::win32::TListBox*>(w->ListBox1)->ItemHeight(),
             framework::Scaled(13, window.Scale()));
 }
 
@@ -134,12 +134,12 @@ TEST(Win32Layout, FontsAreTheDesignsAtTheScreensResolutionAndShowEveryGlyph) {
   // query field, the result lines of a lookup of every tone mark in the list.
   const std::u16string bundled = TextOfFile(BundledTablePath());
   std::u16string results;
-  for (const std::u16string &line : ClickLookup(*w.form, u"ˋ"))
+  for (const std::u16string& line : ClickLookup(*w.form, u"ˋ"))
     results += line;
   ASSERT_FALSE(results.empty());
   struct Case {
-    const char *name;
-    framework::TControl *control;
+    const char* name;
+    framework::TControl* control;
     int designHeight;
     int charset;
     std::u16string shows;
@@ -151,7 +151,7 @@ TEST(Win32Layout, FontsAreTheDesignsAtTheScreensResolutionAndShowEveryGlyph) {
       {"ListBox1", w->ListBox1, -11, -1, results},
       {"Panel1", w->Panel1, -19, -1, u"VORD 討論區 "},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const HWND h = HandleOf(c.control);
     LOGFONTW lf = FontOf(h);
@@ -200,7 +200,7 @@ TEST(Win32Layout, ASmallWindowScrollsItsControlsAndResizingNeverMovesThem) {
                {500, 250, false, true},
                {150, 150, true, true},
                {500, 600, false, false}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     SetWindowPos(form, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER);
     Pump();
@@ -247,7 +247,7 @@ TEST(Win32Layout, PanelPaintsRaisedOuterAndLoweredInnerBevelsAndCentresItsCaptio
   const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW),
                  face = GetSysColor(COLOR_BTNFACE);
   struct Case {
-    const char *where;
+    const char* where;
     int x, y;
     COLORREF colour;
   } cases[] = {
@@ -261,7 +261,7 @@ TEST(Win32Layout, PanelPaintsRaisedOuterAndLoweredInnerBevelsAndCentresItsCaptio
       {"inner right", r.right - 2, r.bottom / 2, light},
       {"inside", 4, 4, face},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     EXPECT_EQ(GetPixel(dc, c.x, c.y), c.colour);
   }
@@ -293,13 +293,13 @@ TEST(Win32Layout, PanelPaintsRaisedOuterAndLoweredInnerBevelsAndCentresItsCaptio
 TEST(Win32Layout, TheProgramCarriesMainIconOneImage32By32In16Colours) {
   HRSRC found = FindResourceW(nullptr, L"MAINICON", MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */);
   ASSERT_NE(found, nullptr);
-  const auto *group = static_cast<const BYTE *>(LockResource(LoadResource(nullptr, found)));
+  const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
   ASSERT_NE(group, nullptr);
   // GRPICONDIR: reserved, type 1, count; then 14-byte entries.
   const auto word = [&](int at) { return group[at] | group[at + 1] << 8; };
   EXPECT_EQ(word(2), 1);
   ASSERT_EQ(word(4), 1) << "one image";
-  const BYTE *entry = group + 6;
+  const BYTE* entry = group + 6;
   EXPECT_EQ(entry[0], 32);                // width
   EXPECT_EQ(entry[1], 32);                // height
   EXPECT_EQ(entry[2], 16);                // colours
@@ -308,8 +308,8 @@ TEST(Win32Layout, TheProgramCarriesMainIconOneImage32By32In16Colours) {
   const int id = entry[12] | entry[13] << 8;
   HRSRC image = FindResourceW(nullptr, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3) /* RT_ICON */);
   ASSERT_NE(image, nullptr);
-  const auto *header =
-      static_cast<const BITMAPINFOHEADER *>(LockResource(LoadResource(nullptr, image)));
+  const auto* header =
+      static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(nullptr, image)));
   EXPECT_EQ(header->biWidth, 32);
   EXPECT_EQ(header->biHeight, 64);
   EXPECT_EQ(header->biBitCount, 4);

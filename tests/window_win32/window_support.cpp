@@ -17,7 +17,7 @@ using framework::win32::Utf16;
 using framework::win32::Wide;
 using lookup::Position;
 
-const char *const kTableLines[] = {
+const char* const kTableLines[] = {
     "ㄅㄚ=八巴叭",
     "ㄅㄚˋ=八爸",
     "ㄇㄚ=媽麻",
@@ -50,17 +50,17 @@ std::string BundledTablePath() {
   return lookup::big5::ToUtf8(Utf16(ProgramFolder() + L"\\phonetic.txt"));
 }
 
-std::unique_ptr<TForm1> CreateIn(const std::string &dir) {
+std::unique_ptr<TForm1> CreateIn(const std::string& dir) {
   const std::filesystem::path previous = std::filesystem::current_path();
   if (!SetCurrentDirectoryW(Wide(lookup::big5::FromUtf8(dir)).c_str()))
     ADD_FAILURE() << "cannot enter " << dir;
-  TForm1 *form = nullptr;
+  TForm1* form = nullptr;
   framework::Application->CreateForm(form);
   std::filesystem::current_path(previous);
   return std::unique_ptr<TForm1>(form);
 }
 
-Window CreateWithTable(const std::string &tableBig5) {
+Window CreateWithTable(const std::string& tableBig5) {
   Window w{std::make_unique<testsupport::ScratchDir>(), nullptr};
   w.dir->Write("phonetic.txt", tableBig5);
   w.form = CreateIn(w.dir->path());
@@ -73,11 +73,11 @@ Window CreateWithoutTable() {
   return w;
 }
 
-framework::win32::TRichEdit &View(TForm1 &form) {
-  return dynamic_cast<framework::win32::TRichEdit &>(*form.RichEdit1);
+framework::win32::TRichEdit& View(TForm1& form) {
+  return dynamic_cast<framework::win32::TRichEdit&>(*form.RichEdit1);
 }
 
-HWND FormHandle(const TForm1 &form) { return form.Window().Handle(); }
+HWND FormHandle(const TForm1& form) { return form.Window().Handle(); }
 
 void Pump() {
   // Until nothing has come for a while: input sent to the queue arrives a little later.
@@ -88,7 +88,7 @@ void Pump() {
   }
 }
 
-void ShowAndActivate(TForm1 &form) {
+void ShowAndActivate(TForm1& form) {
   form.Window().Show(SW_SHOWNORMAL);
   SetForegroundWindow(FormHandle(form));
   for (int i = 0; i < 100 && GetActiveWindow() != FormHandle(form); ++i)
@@ -164,14 +164,14 @@ void Click(HWND window, POINT at) {
   Pump();
 }
 
-std::vector<std::u16string> ListLines(TForm1 &form) {
+std::vector<std::u16string> ListLines(TForm1& form) {
   std::vector<std::u16string> lines;
   for (int i = 0; i < form.ListBox1->Items->Count(); ++i)
     lines.push_back(form.ListBox1->Items->Strings(i));
   return lines;
 }
 
-std::vector<std::u16string> ClickLookup(TForm1 &form, const std::u16string &query) {
+std::vector<std::u16string> ClickLookup(TForm1& form, const std::u16string& query) {
   form.Edit1->SetText(query);
   SendMessageW(HandleOf(form.Button1), BM_CLICK, 0, 0);
   Pump();
@@ -204,7 +204,7 @@ public:
   void SetSelLength(Position length) override { length_ = length; }
 
 protected:
-  lookup::TextModel &Model() override { return model_; }
+  lookup::TextModel& Model() override { return model_; }
 
 private:
   class Layout : public lookup::LineLayout {
@@ -224,7 +224,7 @@ private:
 };
 } // namespace
 
-std::vector<std::u16string> CoreLookup(TForm1 &form, const std::u16string &query) {
+CoreResult CoreLookup(TForm1& form, const std::u16string& query) {
   const std::wstring text = View(form).ControlText();
   std::vector<std::u16string> paragraphs(1);
   for (wchar_t c : text) {
@@ -234,7 +234,7 @@ std::vector<std::u16string> CoreLookup(TForm1 &form, const std::u16string &query
       paragraphs.back() += static_cast<char16_t>(c);
   }
   std::vector<std::vector<Position>> wraps(paragraphs.size());
-  for (const ShownLine &line : ShownLines(form))
+  for (const ShownLine& line : ShownLines(form))
     if (line.start > 0)
       wraps[line.paragraph].push_back(static_cast<Position>(
           lookup::big5::Encode(paragraphs[line.paragraph].substr(0, line.start)).size()));
@@ -244,13 +244,15 @@ std::vector<std::u16string> CoreLookup(TForm1 &form, const std::u16string &query
   ReferenceView view(std::move(big5), std::move(wraps));
   lookup::MemoryList list;
   lookup::RunLookup(view, query, list);
-  std::vector<std::u16string> lines;
-  for (const std::string &line : list.items)
-    lines.push_back(lookup::big5::Decode(line));
-  return lines;
+  CoreResult result;
+  for (const std::string& line : list.items)
+    result.lines.push_back(lookup::big5::Decode(line));
+  result.selStart = view.SelStart();
+  result.selLength = view.SelLength();
+  return result;
 }
 
-std::vector<ShownLine> ShownLines(TForm1 &form) {
+std::vector<ShownLine> ShownLines(TForm1& form) {
   const HWND edit = HandleOf(form.RichEdit1);
   const std::wstring text = View(form).ControlText();
   std::vector<ShownLine> lines;
@@ -271,7 +273,7 @@ std::vector<ShownLine> ShownLines(TForm1 &form) {
 
 // --- message boxes ---
 
-BoxCatcher *BoxCatcher::current_ = nullptr;
+BoxCatcher* BoxCatcher::current_ = nullptr;
 
 BoxCatcher::BoxCatcher() {
   current_ = this;
@@ -302,12 +304,12 @@ Box ReadBox(HWND box) {
   }
   struct Enabled {
     HWND box;
-    std::vector<HWND> *windows;
+    std::vector<HWND>* windows;
   } enabled{box, &seen.enabledWindows};
   EnumThreadWindows(
       GetCurrentThreadId(),
       [](HWND w, LPARAM p) -> BOOL {
-        auto *e = reinterpret_cast<Enabled *>(p);
+        auto* e = reinterpret_cast<Enabled*>(p);
         if (w != e->box && IsWindowVisible(w) && IsWindowEnabled(w))
           e->windows->push_back(w);
         return TRUE;
@@ -317,7 +319,7 @@ Box ReadBox(HWND box) {
 }
 
 void CALLBACK BoxCatcher::Poll(HWND, UINT, UINT_PTR, DWORD) {
-  BoxCatcher *self = current_;
+  BoxCatcher* self = current_;
   if (!self)
     return;
   std::vector<HWND> boxes;
@@ -327,13 +329,13 @@ void CALLBACK BoxCatcher::Poll(HWND, UINT, UINT_PTR, DWORD) {
         wchar_t cls[16] = {};
         GetClassNameW(w, cls, 16);
         if (wcscmp(cls, L"#32770") == 0 && IsWindowVisible(w))
-          reinterpret_cast<std::vector<HWND> *>(p)->push_back(w);
+          reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&boxes));
   // A box asked to close may still show at the next poll; a handle no longer showing may come
   // back as another box.
-  std::set<HWND> &closing = self->closing_;
+  std::set<HWND>& closing = self->closing_;
   for (auto it = closing.begin(); it != closing.end();)
     it = std::find(boxes.begin(), boxes.end(), *it) == boxes.end() ? closing.erase(it) : ++it;
   for (HWND box : boxes) {

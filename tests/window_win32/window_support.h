@@ -21,7 +21,7 @@ namespace win32test {
 using framework::win32::HandleOf;
 
 // A small phonetic table, as UTF-8 lines. Its fifth line is long enough to wrap in the view.
-extern const char *const kTableLines[];
+extern const char* const kTableLines[];
 extern const std::size_t kTableLineCount;
 // The table as Big5 with CR LF breaks.
 std::string TableBig5();
@@ -35,19 +35,19 @@ std::wstring ProgramFolder();
 struct Window {
   std::unique_ptr<testsupport::ScratchDir> dir;
   std::unique_ptr<TForm1> form;
-  TForm1 *operator->() const { return form.get(); }
+  TForm1* operator->() const { return form.get(); }
 };
-Window CreateWithTable(const std::string &tableBig5 = TableBig5());
+Window CreateWithTable(const std::string& tableBig5 = TableBig5());
 Window CreateWithoutTable();
-std::unique_ptr<TForm1> CreateIn(const std::string &dir);
+std::unique_ptr<TForm1> CreateIn(const std::string& dir);
 
-framework::win32::TRichEdit &View(TForm1 &form);
-HWND FormHandle(const TForm1 &form);
+framework::win32::TRichEdit& View(TForm1& form);
+HWND FormHandle(const TForm1& form);
 
 // Handles what is waiting, as the program's message loop does.
 void Pump();
 // Shows the window as Run does and waits until it is the active window.
-void ShowAndActivate(TForm1 &form);
+void ShowAndActivate(TForm1& form);
 
 // Keys through the system's input queue, handled by the message loop: a virtual key pressed
 // and released with the given modifiers held (VK_SHIFT, VK_CONTROL), and text typed.
@@ -57,10 +57,15 @@ void Type(std::u16string_view text);
 void Click(HWND window, POINT at);
 
 // The list's lines; a lookup of `query` by clicking the button, giving the list's lines.
-std::vector<std::u16string> ListLines(TForm1 &form);
-std::vector<std::u16string> ClickLookup(TForm1 &form, const std::u16string &query);
-// What the core's scan gives over the view's text laid out in the control's own lines.
-std::vector<std::u16string> CoreLookup(TForm1 &form, const std::u16string &query);
+std::vector<std::u16string> ListLines(TForm1& form);
+std::vector<std::u16string> ClickLookup(TForm1& form, const std::u16string& query);
+// What the core's scan gives over the control's text laid out in the control's own lines: the
+// lines, and the selection it leaves.
+struct CoreResult {
+  std::vector<std::u16string> lines;
+  lookup::Position selStart = 0, selLength = 0;
+};
+CoreResult CoreLookup(TForm1& form, const std::u16string& query);
 // "第 row 列 : 第 column 行，注音為： reading".
 std::u16string Line(int row, int column, std::u16string_view reading);
 
@@ -80,15 +85,15 @@ class BoxCatcher {
 public:
   BoxCatcher();
   ~BoxCatcher();
-  BoxCatcher(const BoxCatcher &) = delete;
-  BoxCatcher &operator=(const BoxCatcher &) = delete;
-  const std::vector<Box> &boxes() const { return boxes_; }
+  BoxCatcher(const BoxCatcher&) = delete;
+  BoxCatcher& operator=(const BoxCatcher&) = delete;
+  const std::vector<Box>& boxes() const { return boxes_; }
   // Run while a box shows, before it is closed.
   std::function<void(HWND box)> whileShown;
 
 private:
   static void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD);
-  static BoxCatcher *current_;
+  static BoxCatcher* current_;
   UINT_PTR timer_ = 0;
   std::vector<Box> boxes_;
   std::set<HWND> closing_;
@@ -103,6 +108,6 @@ struct ShownLine {
   int start;
   std::u16string text;
 };
-std::vector<ShownLine> ShownLines(TForm1 &form);
+std::vector<ShownLine> ShownLines(TForm1& form);
 
 } // namespace win32test
