@@ -102,7 +102,7 @@ private:
 
 TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
     : ControlWindow(form, d), WantReturns(d.wantReturns), WantTabs(d.wantTabs),
-      layout_(std::make_unique<ControlLayout>(*this)) {
+      layout_(std::make_unique<ControlLayout>(*this)), hideSelection_(d.hideSelection) {
   model_.SetLayout(layout_.get());
   DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | ES_NOOLEDRAGDROP;
   if (d.wantReturns)
@@ -126,6 +126,8 @@ TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
   SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, d.wordWrap ? 0 : 1); // 0: wrap at the width
   SendMessageW(Handle(), EM_SETEVENTMASK, 0, ENM_CHANGE);
   defaultLimit_ = TextLimit();
+  if (hideSelection_)
+    ShowSelectionHighlight(false);
   const std::u16string text = lookup::NormalizeLineBreaks(d.caption);
   Replace(text, lookup::big5::Encode(text));
 }
@@ -423,6 +425,13 @@ void TRichEdit::EndUpdate() {
 
 // --- messages ---
 
+void TRichEdit::ShowSelectionHighlight(bool shown) {
+  // Not every rich edit control (Wine's) hides and shows the selection with the focus by
+  // itself; this does what they all do with it.
+  SendMessageW(Handle(), EM_HIDESELECTION, !shown, 0);
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
 LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
   case WM_GETDLGCODE: {
@@ -472,6 +481,13 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
   case WM_SETFONT:
     layoutStale_ = true;
     break;
+  case WM_SETFOCUS:
+  case WM_KILLFOCUS: {
+    const LRESULT r = Default(message, w, l);
+    if (hideSelection_)
+      ShowSelectionHighlight(message == WM_SETFOCUS);
+    return r;
+  }
   default:
     break;
   }

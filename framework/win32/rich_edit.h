@@ -105,6 +105,8 @@ private:
   int updateDepth_ = 0;
   std::optional<HeldSelection> held_;
   bool swallowReturnChar_ = false;
+  bool hideSelection_;
+  void ShowSelectionHighlight(bool shown);
 };
 
 } // namespace framework::win32
