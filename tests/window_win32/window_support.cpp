@@ -80,12 +80,15 @@ framework::win32::TRichEdit& View(TForm1& form) {
 HWND FormHandle(const TForm1& form) { return form.Window().Handle(); }
 
 void Pump() {
-  // Until nothing has come for a while: input sent to the queue arrives a little later.
-  for (;;) {
+  // Until nothing but timers has come for a while (input sent to the queue arrives a little
+  // later), for two seconds at most.
+  const DWORD start = GetTickCount();
+  do {
     framework::Application->Native().ProcessMessages();
-    if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT) == WAIT_TIMEOUT)
-      break;
-  }
+  } while (MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT & ~QS_TIMER) !=
+               WAIT_TIMEOUT &&
+           GetTickCount() - start < 2000);
+  framework::Application->Native().ProcessMessages();
 }
 
 void ShowAndActivate(TForm1& form) {
