@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs that the machine lacks.
 # Checks first, so a machine that has them all pays only for the dpkg queries.
-# Usage: scripts/deps.sh [extra-package ...]
+# Usage: scripts/deps.sh [--windows] [extra-package ...]
+#   --windows: also what the Windows build needs: the MinGW-w64 cross compiler, GoogleTest's
+#   source, Wine to run the tests, Xvfb for a display, NSIS for the installer.
 set -euo pipefail
 
 packages=(
@@ -10,8 +12,12 @@ packages=(
   qt6-base-dev
   fonts-dejavu-core fonts-comic-neue fonts-arphic-uming
   desktop-file-utils dpkg-dev file libglib2.0-bin
-  "$@"
 )
+if [ "${1:-}" = --windows ]; then
+  shift
+  packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth nsis)
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
