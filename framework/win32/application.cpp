@@ -233,6 +233,24 @@ LRESULT TApplication::Platform::Message(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     break;
+  case WM_SIZE:
+    // Minimised, the program is its task-bar entry alone: the forms it owns hide with it and
+    // come back when it is restored. (Windows hides owned windows with their owner itself;
+    // not every system that runs the program does.)
+    if (w == SIZE_MINIMIZED) {
+      for (HWND form : forms_)
+        if (IsWindowVisible(form)) {
+          ShowWindow(form, SW_HIDE);
+          hiddenWhileMinimised_.push_back(form);
+        }
+    } else if (w == SIZE_RESTORED && !hiddenWhileMinimised_.empty()) {
+      for (HWND form : hiddenWhileMinimised_)
+        if (std::find(forms_.begin(), forms_.end(), form) != forms_.end())
+          ShowWindow(form, SW_SHOWNA);
+      hiddenWhileMinimised_.clear();
+      PostMessageW(window_, kActivateOwned, 0, 0);
+    }
+    break;
   case WM_CLOSE:
     // Closing the task-bar entry closes the main window, which ends the program.
     if (Application && Application->MainForm())

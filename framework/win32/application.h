@@ -60,6 +60,7 @@ private:
   bool ownIcons_ = false;
   HMODULE richEditModule_ = nullptr;
   std::vector<HWND> forms_;
+  std::vector<HWND> hiddenWhileMinimised_;
   bool quit_ = false;
   int exitCode_ = 0;
 };
