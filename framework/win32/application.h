@@ -1,0 +1,71 @@
+// The application object's Win32 side: the application window that owns every form and names
+// the task-bar entry, the message loop with dialog navigation, the icons and the rich edit
+// control's DLL.
+#pragma once
+
+#include "framework/application.h"
+#include "framework/win32/win32.h"
+
+#include <string>
+#include <vector>
+
+namespace framework {
+
+class TApplication::Platform {
+public:
+  explicit Platform(const std::u16string &title);
+  ~Platform();
+  Platform(const Platform &) = delete; // owns the application window
+  Platform &operator=(const Platform &) = delete;
+
+  // Registers the window classes and loads the program's icon (resource MAINICON).
+  void Initialize();
+
+  HINSTANCE Instance() const { return instance_; }
+  // The application window: captioned with the title, never shown with a size of its own;
+  // every form is owned by it, so the task bar shows one entry, named with the title.
+  HWND Window() const { return window_; }
+  // MAINICON at the system's large and small icon sizes; the system's own without it.
+  HICON Icon() const { return icon_; }
+  HICON SmallIcon() const { return smallIcon_; }
+
+  // The window class of the rich edit control; its DLL is loaded on first use, from the
+  // system folder only. Throws framework::Exception when it cannot be loaded.
+  const wchar_t *RichEditClass();
+
+  // Forms take part in dialog navigation while they are registered here.
+  void AddForm(HWND form);
+  void RemoveForm(HWND form);
+
+  // Handles one message as the loop does: a form's dialog navigation first, then dispatch.
+  // Nothing thrown leaves it.
+  void Dispatch(MSG &msg) noexcept;
+  // Handles every message waiting, without blocking; false once the loop was told to quit.
+  bool ProcessMessages();
+  // The message loop, until WM_QUIT; gives its exit code.
+  int Loop();
+
+  // How the launcher asked the first window to be shown (STARTUPINFO); SW_SHOWNORMAL without
+  // a request.
+  static int StartupShowCommand();
+
+private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT Message(UINT message, WPARAM w, LPARAM l);
+
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  bool ownIcons_ = false;
+  HMODULE richEditModule_ = nullptr;
+  std::vector<HWND> forms_;
+  bool quit_ = false;
+  int exitCode_ = 0;
+};
+
+// The title rule for a program file's path: its name without the folder, cut at the first
+// ".", every letter after the first lower-cased.
+std::u16string TitleFromFileName(std::u16string_view path);
+
+} // namespace framework

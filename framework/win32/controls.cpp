@@ -1,0 +1,394 @@
+// Label, button, edit, list and panel over their Win32 windows.
+#include "framework/win32/controls.h"
+
+#include "framework/application.h"
+#include "framework/sysutils.h"
+#include "framework/win32/application.h"
+#include "framework/win32/forms.h"
+#include "lookup/big5.h"
+
+#include <algorithm>
+
+namespace framework::win32 {
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring SystemErrorText(DWORD error) {
+  wchar_t *buffer = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
+  std::wstring text(buffer ? buffer : L"", n);
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() <= L' ' || text.back() == L'.'))
+    text.pop_back();
+  return text;
+}
+
+HWND HandleOf(const framework::TControl *control) {
+  const auto *window = dynamic_cast<const ControlWindow *>(control);
+  return window ? window->Handle() : nullptr;
+}
+
+// --- ControlWindow ---
+
+ControlWindow::ControlWindow(FormWindow &form, const ControlDescription &d)
+    : form_(form), name_(d.name) {}
+
+ControlWindow::~ControlWindow() {
+  if (window_ && IsWindow(window_)) {
+    RemoveWindowSubclass(window_, SubclassProc, 1);
+    DestroyWindow(window_);
+  }
+}
+
+void ControlWindow::Create(const wchar_t *windowClass, const std::wstring &text, DWORD style,
+                           DWORD exStyle, const ControlDescription &d, HFONT font) {
+  if (d.tabStop && d.tabOrder >= 0)
+    style |= WS_TABSTOP;
+  window_ = CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                            d.left, d.top, d.width, d.height, form_.Handle(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(form_.NextControlId())),
+                            Application->Native().Instance(), nullptr);
+  if (!window_)
+    throw Exception("Error creating window " + d.name + ". " +
+                    lookup::big5::ToUtf8(Utf16(SystemErrorText(GetLastError()))));
+  SetWindowSubclass(window_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+void ControlWindow::Command(WORD) {}
+
+LRESULT ControlWindow::Message(UINT message, WPARAM w, LPARAM l) { return Default(message, w, l); }
+
+LRESULT ControlWindow::Default(UINT message, WPARAM w, LPARAM l) {
+  return DefSubclassProc(window_, message, w, l);
+}
+
+LRESULT CALLBACK ControlWindow::SubclassProc(HWND window, UINT message, WPARAM w, LPARAM l,
+                                             UINT_PTR, DWORD_PTR self) {
+  auto *control = reinterpret_cast<ControlWindow *>(self);
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, SubclassProc, 1);
+    control->window_ = nullptr;
+    return DefSubclassProc(window, message, w, l);
+  }
+  try {
+    return control->Message(message, w, l);
+  } catch (...) {
+    Application->HandleException();
+    return 0;
+  }
+}
+
+// --- TLabel ---
+
+TLabel::TLabel(FormWindow &form, const ControlDescription &d, HFONT font) : ControlWindow(form, d) {
+  Create(L"STATIC", Wide(d.caption), SS_LEFTNOWORDWRAP, 0, d, font);
+}
+
+// --- TButton ---
+
+TButton::TButton(FormWindow &form, const ControlDescription &d, HFONT font)
+    : ControlWindow(form, d) {
+  Create(L"BUTTON", Wide(d.caption), BS_PUSHBUTTON, 0, d, font);
+}
+
+void TButton::Click() {
+  if (OnClick)
+    Guarded([this] { OnClick(this); });
+}
+
+void TButton::Command(WORD code) {
+  if (code == BN_CLICKED)
+    Click();
+}
+
+LRESULT TButton::Message(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+  case WM_GETDLGCODE: {
+    // Enter comes to the button itself, which clicks: it is no default button, so dialog
+    // navigation would send it nowhere.
+    LRESULT code = Default(message, w, l);
+    const auto *msg = reinterpret_cast<const MSG *>(l);
+    if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
+      code |= DLGC_WANTMESSAGE;
+    return code;
+  }
+  case WM_KEYDOWN:
+    if (w == VK_RETURN && GetKeyState(VK_MENU) >= 0) {
+      Click();
+      return 0;
+    }
+    break;
+  case WM_CHAR:
+    if (w == L'\r')
+      return 0;
+    break;
+  default:
+    break;
+  }
+  return Default(message, w, l);
+}
+
+// --- TEdit ---
+
+TEdit::TEdit(FormWindow &form, const ControlDescription &d, HFONT font) : ControlWindow(form, d) {
+  AutoSelect = d.autoSelect;
+  Create(L"EDIT", Wide(d.caption), ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, d, font);
+}
+
+std::u16string TEdit::Text() const { return Utf16(WindowText(Handle())); }
+
+void TEdit::SetText(const std::u16string &text) { SetWindowTextW(Handle(), Wide(text).c_str()); }
+
+LRESULT TEdit::Message(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK: {
+    // The focus a click gives keeps the caret where the click put it.
+    clicking_ = true;
+    const LRESULT r = Default(message, w, l);
+    clicking_ = false;
+    return r;
+  }
+  case WM_SETFOCUS: {
+    const LRESULT r = Default(message, w, l);
+    if (AutoSelect && !clicking_)
+      SendMessageW(Handle(), EM_SETSEL, 0, -1);
+    return r;
+  }
+  case WM_GETDLGCODE: {
+    // Without AutoSelect, Tab leaves the selection alone too.
+    LRESULT code = Default(message, w, l);
+    if (!AutoSelect)
+      code &= ~DLGC_HASSETSEL;
+    return code;
+  }
+  default:
+    return Default(message, w, l);
+  }
+}
+
+// --- TListBox ---
+
+namespace {
+constexpr UINT kCopy = 1, kCopyAll = 2;
+
+void ToClipboard(HWND owner, const std::wstring &text) {
+  if (!OpenClipboard(owner))
+    return;
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    if (void *p = GlobalLock(memory)) {
+      std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t *>(p));
+      GlobalUnlock(memory);
+      if (!SetClipboardData(CF_UNICODETEXT, memory))
+        GlobalFree(memory);
+    } else {
+      GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
+}
+} // namespace
+
+void ListItems::Clear() { SendMessageW(list_.Handle(), LB_RESETCONTENT, 0, 0); }
+
+void ListItems::Add(const std::string &big5Line) {
+  const std::wstring line = Wide(lookup::big5::Decode(big5Line));
+  const LRESULT r =
+      SendMessageW(list_.Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  if (r == LB_ERR || r == LB_ERRSPACE)
+    throw EOutOfResources("Unable to insert a line");
+}
+
+int ListItems::Count() const {
+  return static_cast<int>(SendMessageW(list_.Handle(), LB_GETCOUNT, 0, 0));
+}
+
+std::u16string ListItems::Strings(int index) const {
+  const LRESULT n = SendMessageW(list_.Handle(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (index < 0 || n == LB_ERR)
+    return {};
+  std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+  const LRESULT got = SendMessageW(list_.Handle(), LB_GETTEXT, static_cast<WPARAM>(index),
+                                   reinterpret_cast<LPARAM>(text.data()));
+  text.resize(got == LB_ERR ? 0 : static_cast<std::size_t>(got));
+  return Utf16(text);
+}
+
+TListBox::TListBox(FormWindow &form, const ControlDescription &d, HFONT font)
+    : framework::TListBox(items_), ControlWindow(form, d), items_(*this) {
+  // Lines wider than the list are cut at its edge: no horizontal scroll bar.
+  Create(L"LISTBOX", L"",
+         WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | (d.sorted ? LBS_SORT : 0),
+         WS_EX_CLIENTEDGE, d, font);
+  // After the font, which sets the height of the rows to its own.
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, d.itemHeight);
+  if (!d.accessibleName.empty())
+    SetWindowTextW(Handle(), Wide(d.accessibleName).c_str());
+}
+
+int TListBox::ItemHeight() const {
+  return static_cast<int>(SendMessageW(Handle(), LB_GETITEMHEIGHT, 0, 0));
+}
+
+void TListBox::CopySelected() {
+  const LRESULT selected = SendMessageW(Handle(), LB_GETCURSEL, 0, 0);
+  if (selected != LB_ERR)
+    ToClipboard(Handle(), Wide(items_.Strings(static_cast<int>(selected))));
+}
+
+void TListBox::CopyAll() {
+  std::wstring text;
+  for (int i = 0, n = items_.Count(); i < n; ++i) {
+    if (i)
+      text += L"\r\n";
+    text += Wide(items_.Strings(i));
+  }
+  if (!text.empty())
+    ToClipboard(Handle(), text);
+}
+
+void TListBox::ShowMenu(POINT screen) {
+  HMENU menu = CreatePopupMenu();
+  const bool selected = SendMessageW(Handle(), LB_GETCURSEL, 0, 0) != LB_ERR;
+  AppendMenuW(menu, MF_STRING | (selected ? 0 : MF_GRAYED), kCopy, L"複製\tCtrl+C");
+  AppendMenuW(menu, MF_STRING | (items_.Count() > 0 ? 0 : MF_GRAYED), kCopyAll, L"全部複製");
+  const UINT chosen =
+      static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                       screen.x, screen.y, 0, Handle(), nullptr));
+  DestroyMenu(menu);
+  if (chosen == kCopy)
+    CopySelected();
+  else if (chosen == kCopyAll)
+    CopyAll();
+}
+
+LRESULT TListBox::Message(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+  case WM_KEYDOWN:
+    if ((w == 'C' || w == VK_INSERT) && GetKeyState(VK_CONTROL) < 0) {
+      CopySelected();
+      return 0;
+    }
+    break;
+  case WM_CONTEXTMENU: {
+    POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+    if (l == -1) {
+      // From the keyboard: at the selected line, or the list's corner.
+      RECT item{};
+      const LRESULT selected = SendMessageW(Handle(), LB_GETCURSEL, 0, 0);
+      if (selected == LB_ERR ||
+          SendMessageW(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(selected),
+                       reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+        item = {};
+      at = {item.left, item.bottom};
+      ClientToScreen(Handle(), &at);
+    }
+    ShowMenu(at);
+    return 0;
+  }
+  default:
+    break;
+  }
+  return Default(message, w, l);
+}
+
+// --- TPanel ---
+
+void TPanel::Register(HINSTANCE instance) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(instance, kWindowClass, &existing))
+    return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  // The caption is centred: every size change repaints all of it.
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = kWindowClass;
+  RegisterClassExW(&wc);
+}
+
+TPanel::TPanel(FormWindow &form, const ControlDescription &d, HFONT font)
+    : ControlWindow(form, d), bevelInner_(d.bevelInner), bevelOuter_(d.bevelOuter),
+      bevelWidth_(d.bevelWidth), alignment_(d.alignment), font_(font) {
+  Register(Application->Native().Instance());
+  Create(kWindowClass, Wide(d.caption), 0, 0, d, font);
+}
+
+void TPanel::Paint(HDC dc) {
+  RECT r;
+  GetClientRect(Handle(), &r);
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  const auto fill = [dc](const RECT &rect, int colour) {
+    FillRect(dc, &rect, GetSysColorBrush(colour));
+  };
+  // Outer bevel first, the inner one inside it: top and left in one colour, bottom and right
+  // in the other.
+  for (TBevelCut cut : {bevelOuter_, bevelInner_}) {
+    if (cut == bvNone)
+      continue;
+    const int topLeft = cut == bvRaised ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW;
+    const int bottomRight = cut == bvRaised ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
+    for (int i = 0; i < bevelWidth_ && r.right - r.left > 1 && r.bottom - r.top > 1; ++i) {
+      fill({r.left, r.top, r.right - 1, r.top + 1}, topLeft);
+      fill({r.left, r.top, r.left + 1, r.bottom - 1}, topLeft);
+      fill({r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+      fill({r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+      InflateRect(&r, -1, -1);
+    }
+  }
+  const std::wstring caption = WindowText(Handle());
+  const HGDIOBJ old = SelectObject(dc, font_);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  const UINT align = alignment_ == taLeftJustify    ? DT_LEFT
+                     : alignment_ == taRightJustify ? DT_RIGHT
+                                                    : DT_CENTER;
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
+            DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | align);
+  SelectObject(dc, old);
+}
+
+LRESULT TPanel::Message(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+  case WM_PAINT: {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(Handle(), &ps);
+    Paint(dc);
+    EndPaint(Handle(), &ps);
+    return 0;
+  }
+  case WM_PRINTCLIENT:
+    Paint(reinterpret_cast<HDC>(w));
+    return 0;
+  case WM_SETFONT:
+    font_ = reinterpret_cast<HFONT>(w);
+    if (l)
+      InvalidateRect(Handle(), nullptr, TRUE);
+    return 0;
+  case WM_GETFONT:
+    return reinterpret_cast<LRESULT>(font_);
+  case WM_SETTEXT: {
+    const LRESULT r = Default(message, w, l);
+    InvalidateRect(Handle(), nullptr, TRUE);
+    return r;
+  }
+  default:
+    return Default(message, w, l);
+  }
+}
+
+} // namespace framework::win32

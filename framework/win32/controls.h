@@ -1,0 +1,139 @@
+// The controls over their Win32 windows: label (STATIC), button (BUTTON), single-line edit
+// (EDIT), list (LISTBOX) and panel (a window class of our own). Each is the shared control of
+// framework/controls.h, created by the form from its description.
+#pragma once
+
+#include "framework/controls.h"
+#include "framework/win32/win32.h"
+
+#include <string>
+
+namespace framework {
+class FormWindow;
+}
+
+namespace framework::win32 {
+
+// A control's window, subclassed: its messages pass through Message() under the event guard.
+class ControlWindow {
+public:
+  virtual ~ControlWindow();
+  ControlWindow(const ControlWindow &) = delete; // owns its window's subclass
+  ControlWindow &operator=(const ControlWindow &) = delete;
+
+  HWND Handle() const { return window_; }
+  const std::string &Name() const { return name_; }
+  FormWindow &Form() const { return form_; }
+
+  // A notification (WM_COMMAND) the control sent its form.
+  virtual void Command(WORD code);
+
+protected:
+  ControlWindow(FormWindow &form, const ControlDescription &d);
+  // Creates the window with the description's bounds, tab stop and font, and subclasses it.
+  void Create(const wchar_t *windowClass, const std::wstring &text, DWORD style, DWORD exStyle,
+              const ControlDescription &d, HFONT font);
+
+  // The control's own handling; the default is the window's.
+  virtual LRESULT Message(UINT message, WPARAM w, LPARAM l);
+  LRESULT Default(UINT message, WPARAM w, LPARAM l);
+
+private:
+  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                       DWORD_PTR self);
+
+  FormWindow &form_;
+  std::string name_;
+  HWND window_ = nullptr;
+};
+
+// The window of a control of this layer; nullptr for nothing.
+HWND HandleOf(const framework::TControl *control);
+
+class TLabel : public framework::TLabel, public ControlWindow {
+public:
+  TLabel(FormWindow &form, const ControlDescription &d, HFONT font);
+};
+
+class TButton : public framework::TButton, public ControlWindow {
+public:
+  TButton(FormWindow &form, const ControlDescription &d, HFONT font);
+  // Runs OnClick under the event guard, as a click does.
+  void Click();
+  void Command(WORD code) override;
+
+protected:
+  LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
+
+private:
+  bool enterDown_ = false;
+};
+
+class TEdit : public framework::TEdit, public ControlWindow {
+public:
+  TEdit(FormWindow &form, const ControlDescription &d, HFONT font);
+  std::u16string Text() const override;
+  void SetText(const std::u16string &text) override;
+
+protected:
+  LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
+
+private:
+  bool clicking_ = false;
+};
+
+class TListBox;
+
+// The list's lines in the LISTBOX: Big5 from the lookup, shown decoded.
+class ListItems : public framework::TStrings {
+public:
+  explicit ListItems(TListBox &list) : list_(list) {}
+  void Clear() override;
+  void Add(const std::string &big5Line) override;
+  int Count() const override;
+  std::u16string Strings(int index) const override;
+
+private:
+  TListBox &list_;
+};
+
+class TListBox : public framework::TListBox, public ControlWindow {
+public:
+  TListBox(FormWindow &form, const ControlDescription &d, HFONT font);
+  int ItemHeight() const;
+  // The selected line, or every line, to the clipboard as text, one line after another.
+  void CopySelected();
+  void CopyAll();
+
+protected:
+  LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
+
+private:
+  void ShowMenu(POINT screen);
+  ListItems items_;
+};
+
+// Draws its bevels and its caption, which is its window text, so assistive tools read it.
+class TPanel : public framework::TPanel, public ControlWindow {
+public:
+  static constexpr const wchar_t *kWindowClass = L"TPanel";
+  TPanel(FormWindow &form, const ControlDescription &d, HFONT font);
+  static void Register(HINSTANCE instance);
+
+  TBevelCut BevelInner() const { return bevelInner_; }
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+  int BevelWidth() const { return bevelWidth_; }
+  TAlignment Alignment() const { return alignment_; }
+
+protected:
+  LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
+
+private:
+  void Paint(HDC dc);
+  TBevelCut bevelInner_, bevelOuter_;
+  int bevelWidth_;
+  TAlignment alignment_;
+  HFONT font_;
+};
+
+} // namespace framework::win32

@@ -1,0 +1,170 @@
+// Choosing installed faces for the design's fonts.
+#include "framework/win32/fonts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include <vector>
+
+namespace framework::win32 {
+
+const std::u16string_view kBig5Sample =
+    u"ㄅㄆㄇㄈㄉㄊㄋㄌㄍㄎㄏㄐㄑㄒㄓㄔㄕㄖㄗㄘㄙㄚㄛㄜㄝㄞㄟㄠㄡㄢㄣㄤㄥㄦㄧㄨㄩˊˇˋ˙"
+    u"第列行，注音為：0123456789 =?";
+
+namespace {
+
+// Screen device context for measuring.
+class ScreenDC {
+public:
+  ScreenDC() : dc_(GetDC(nullptr)) {}
+  ~ScreenDC() { ReleaseDC(nullptr, dc_); }
+  ScreenDC(const ScreenDC &) = delete;
+  ScreenDC &operator=(const ScreenDC &) = delete;
+  operator HDC() const { return dc_; }
+
+private:
+  HDC dc_;
+};
+
+class Selected {
+public:
+  Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+  ~Selected() { SelectObject(dc_, old_); }
+  Selected(const Selected &) = delete;
+  Selected &operator=(const Selected &) = delete;
+
+private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+bool SameFace(std::wstring_view a, std::wstring_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+// Faces that show Traditional Chinese: Windows' own, then free ones a system may have.
+constexpr const wchar_t *kChineseFaces[] = {
+    L"PMingLiU",       L"MingLiU",          L"Microsoft JhengHei UI", L"Microsoft JhengHei",
+    L"AR PL UMing TW", L"Noto Sans CJK TC", L"Noto Serif CJK TC",
+};
+
+int CALLBACK CollectFace(const LOGFONTW *lf, const TEXTMETRICW *, DWORD, LPARAM param) {
+  auto *faces = reinterpret_cast<std::vector<std::wstring> *>(param);
+  // "@" faces are the vertical forms of a face.
+  if (lf->lfFaceName[0] != L'@' &&
+      std::find(faces->begin(), faces->end(), lf->lfFaceName) == faces->end())
+    faces->push_back(lf->lfFaceName);
+  return 1;
+}
+
+std::vector<std::wstring> InstalledFaces(BYTE charset) {
+  std::vector<std::wstring> faces;
+  LOGFONTW lf{};
+  lf.lfCharSet = charset;
+  ScreenDC dc;
+  EnumFontFamiliesExW(dc, &lf, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
+  return faces;
+}
+
+HFONT Create(int height, BYTE charset, const std::wstring &face) {
+  LOGFONTW lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = charset;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  face.copy(lf.lfFaceName, LF_FACESIZE - 1);
+  return CreateFontIndirectW(&lf);
+}
+
+// The font when it is `face` itself (not a face the system put in its place) and shows every
+// character of `texts`; else nothing.
+HFONT CreateIfComplete(int height, BYTE charset, const std::wstring &face,
+                       std::u16string_view texts) {
+  HFONT font = Create(height, charset, face);
+  if (font && SameFace(FontFace(font), face) && MissingGlyphs(font, texts).empty())
+    return font;
+  if (font)
+    DeleteObject(font);
+  return nullptr;
+}
+
+} // namespace
+
+std::wstring FontFace(HFONT font) {
+  ScreenDC dc;
+  Selected selected(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  return face;
+}
+
+int TextHeight(HFONT font) {
+  ScreenDC dc;
+  Selected selected(dc, font);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  return tm.tmHeight;
+}
+
+std::u16string MissingGlyphs(HFONT font, std::u16string_view text) {
+  ScreenDC dc;
+  Selected selected(dc, font);
+  std::u16string missing;
+  for (const char16_t c : text) {
+    if (c < 0x20 || c == 0x7F)
+      continue; // control characters have a glyph nowhere
+    WORD glyph = 0;
+    const bool found = GetGlyphIndicesW(dc, reinterpret_cast<const wchar_t *>(&c), 1, &glyph,
+                                        GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+                       glyph != 0xFFFF;
+    if (!found && missing.find(c) == std::u16string::npos)
+      missing += c;
+  }
+  return missing;
+}
+
+namespace {
+int ScreenHeight(const FontDescription &font, int screenPpi, int designPpi) {
+  return -std::max(
+      1, static_cast<int>(std::lround(std::abs(font.height) * static_cast<double>(screenPpi) /
+                                      (designPpi > 0 ? designPpi : 96))));
+}
+} // namespace
+
+int DesignTextHeight(const FontDescription &font, int screenPpi, int designPpi) {
+  HFONT f = Create(ScreenHeight(font, screenPpi, designPpi), static_cast<BYTE>(font.charset),
+                   std::wstring(font.name.begin(), font.name.end()));
+  const int height = TextHeight(f);
+  DeleteObject(f);
+  return height;
+}
+
+HFONT CreateDesignFont(const FontDescription &font, int screenPpi, int designPpi,
+                       std::u16string_view texts) {
+  const int height = ScreenHeight(font, screenPpi, designPpi);
+  const std::wstring design(font.name.begin(), font.name.end()); // the names are ASCII
+  const auto charset = static_cast<BYTE>(font.charset);
+  if (HFONT f = CreateIfComplete(height, charset, design, texts))
+    return f;
+  // A stand-in: a Traditional Chinese face, then any installed face, in the Big5 character set
+  // where the face has it.
+  std::vector<std::wstring> candidates(std::begin(kChineseFaces), std::end(kChineseFaces));
+  for (BYTE set : {static_cast<BYTE>(CHINESEBIG5_CHARSET), static_cast<BYTE>(DEFAULT_CHARSET)})
+    for (std::wstring &face : InstalledFaces(set))
+      if (std::find(candidates.begin(), candidates.end(), face) == candidates.end())
+        candidates.push_back(std::move(face));
+  for (const std::wstring &face : candidates)
+    for (BYTE set : {static_cast<BYTE>(CHINESEBIG5_CHARSET), charset})
+      if (HFONT f = CreateIfComplete(height, set, face, texts))
+        return f;
+  // No face shows everything: the one the system gives for the design.
+  return Create(height, charset, design);
+}
+
+} // namespace framework::win32

@@ -1,0 +1,350 @@
+// Helpers for the Windows window's tests.
+#include "window_support.h"
+
+#include "lookup/lookup_scan.h"
+#include "lookup/memory_view.h"
+#include "lookup/table_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace win32test {
+
+using framework::win32::Utf16;
+using framework::win32::Wide;
+using lookup::Position;
+
+const char *const kTableLines[] = {
+    "ㄅㄚ=八巴叭",
+    "ㄅㄚˋ=八爸",
+    "ㄇㄚ=媽麻",
+    "一二三",
+    // Wraps in the view: 龍 stands on a wrapped remainder.
+    "ㄧˋ=意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意"
+    "意意意意意意意意意意意意意意意意意意意意意龍意意意意意意意意意意意意意意意意意意意",
+    "ㄌㄨㄥˊ=龍隆",
+};
+const std::size_t kTableLineCount = std::size(kTableLines);
+
+std::string TableBig5() {
+  std::string text;
+  for (std::size_t i = 0; i < kTableLineCount; ++i) {
+    if (i)
+      text += "\r\n";
+    text += testsupport::B5(kTableLines[i]);
+  }
+  return text;
+}
+
+std::wstring ProgramFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path);
+  return folder.substr(0, folder.find_last_of(L"\\/"));
+}
+
+std::string BundledTablePath() {
+  return lookup::big5::ToUtf8(Utf16(ProgramFolder() + L"\\phonetic.txt"));
+}
+
+std::unique_ptr<TForm1> CreateIn(const std::string &dir) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  if (!SetCurrentDirectoryW(Wide(lookup::big5::FromUtf8(dir)).c_str()))
+    ADD_FAILURE() << "cannot enter " << dir;
+  TForm1 *form = nullptr;
+  framework::Application->CreateForm(form);
+  std::filesystem::current_path(previous);
+  return std::unique_ptr<TForm1>(form);
+}
+
+Window CreateWithTable(const std::string &tableBig5) {
+  Window w{std::make_unique<testsupport::ScratchDir>(), nullptr};
+  w.dir->Write("phonetic.txt", tableBig5);
+  w.form = CreateIn(w.dir->path());
+  return w;
+}
+
+Window CreateWithoutTable() {
+  Window w{std::make_unique<testsupport::ScratchDir>(), nullptr};
+  w.form = CreateIn(w.dir->path());
+  return w;
+}
+
+framework::win32::TRichEdit &View(TForm1 &form) {
+  return dynamic_cast<framework::win32::TRichEdit &>(*form.RichEdit1);
+}
+
+HWND FormHandle(const TForm1 &form) { return form.Window().Handle(); }
+
+void Pump() {
+  // Until nothing has come for a while: input sent to the queue arrives a little later.
+  for (;;) {
+    framework::Application->Native().ProcessMessages();
+    if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT) == WAIT_TIMEOUT)
+      break;
+  }
+}
+
+void ShowAndActivate(TForm1 &form) {
+  form.Window().Show(SW_SHOWNORMAL);
+  SetForegroundWindow(FormHandle(form));
+  for (int i = 0; i < 100 && GetActiveWindow() != FormHandle(form); ++i)
+    Pump();
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), FormHandle(form));
+}
+
+namespace {
+INPUT KeyInput(WORD vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  switch (vk) {
+  case VK_HOME:
+  case VK_END:
+  case VK_LEFT:
+  case VK_RIGHT:
+  case VK_UP:
+  case VK_DOWN:
+  case VK_DELETE:
+  case VK_INSERT:
+  case VK_PRIOR:
+  case VK_NEXT:
+    in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    break;
+  default:
+    break;
+  }
+  return in;
+}
+} // namespace
+
+void Key(WORD vk, std::vector<WORD> modifiers) {
+  std::vector<INPUT> inputs;
+  for (WORD m : modifiers)
+    inputs.push_back(KeyInput(m, false));
+  inputs.push_back(KeyInput(vk, false));
+  inputs.push_back(KeyInput(vk, true));
+  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+    inputs.push_back(KeyInput(*it, true));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Pump();
+}
+
+void Type(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (c == u'\r') {
+      Key(VK_RETURN);
+      continue;
+    }
+    INPUT in[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      in[i].type = INPUT_KEYBOARD;
+      in[i].ki.wScan = c;
+      in[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
+    }
+    SendInput(2, in, sizeof(INPUT));
+  }
+  Pump();
+}
+
+void Click(HWND window, POINT at) {
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x, at.y);
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, in, sizeof(INPUT));
+  Pump();
+}
+
+std::vector<std::u16string> ListLines(TForm1 &form) {
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < form.ListBox1->Items->Count(); ++i)
+    lines.push_back(form.ListBox1->Items->Strings(i));
+  return lines;
+}
+
+std::vector<std::u16string> ClickLookup(TForm1 &form, const std::u16string &query) {
+  form.Edit1->SetText(query);
+  SendMessageW(HandleOf(form.Button1), BM_CLICK, 0, 0);
+  Pump();
+  return ListLines(form);
+}
+
+std::u16string Line(int row, int column, std::u16string_view reading) {
+  const auto number = [](int n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+  };
+  return u"第 " + number(row) + u" 列 : 第 " + number(column) + u" 行，注音為： " +
+         std::u16string(reading);
+}
+
+namespace {
+// A view over the given text wrapped at the given points: the core's own model, laid out as
+// the control laid the text out.
+class ReferenceView : public lookup::ModelView {
+public:
+  ReferenceView(std::string big5, std::vector<std::vector<Position>> wraps)
+      : layout_(std::move(wraps)) {
+    model_.SetLayout(&layout_);
+    model_.Assign(std::move(big5));
+  }
+  void SetText(std::string_view big5) override { model_.Assign(lookup::CanonicalText(big5)); }
+  Position SelStart() override { return start_; }
+  Position SelLength() override { return length_; }
+  void SetSelStart(Position pos) override { start_ = pos, length_ = 0; }
+  void SetSelLength(Position length) override { length_ = length; }
+
+protected:
+  lookup::TextModel &Model() override { return model_; }
+
+private:
+  class Layout : public lookup::LineLayout {
+  public:
+    explicit Layout(std::vector<std::vector<Position>> wraps) : wraps_(std::move(wraps)) {}
+    std::vector<Position> WrapPoints(Position line, std::string_view) override {
+      return static_cast<std::size_t>(line) < wraps_.size() ? wraps_[line]
+                                                            : std::vector<Position>{};
+    }
+
+  private:
+    std::vector<std::vector<Position>> wraps_;
+  };
+  Layout layout_;
+  lookup::TextModel model_;
+  Position start_ = 0, length_ = 0;
+};
+} // namespace
+
+std::vector<std::u16string> CoreLookup(TForm1 &form, const std::u16string &query) {
+  const std::wstring text = View(form).ControlText();
+  std::vector<std::u16string> paragraphs(1);
+  for (wchar_t c : text) {
+    if (c == L'\r')
+      paragraphs.emplace_back();
+    else
+      paragraphs.back() += static_cast<char16_t>(c);
+  }
+  std::vector<std::vector<Position>> wraps(paragraphs.size());
+  for (const ShownLine &line : ShownLines(form))
+    if (line.start > 0)
+      wraps[line.paragraph].push_back(static_cast<Position>(
+          lookup::big5::Encode(paragraphs[line.paragraph].substr(0, line.start)).size()));
+  std::string big5;
+  for (std::size_t i = 0; i < paragraphs.size(); ++i)
+    big5 += (i ? "\r\n" : "") + lookup::big5::Encode(paragraphs[i]);
+  ReferenceView view(std::move(big5), std::move(wraps));
+  lookup::MemoryList list;
+  lookup::RunLookup(view, query, list);
+  std::vector<std::u16string> lines;
+  for (const std::string &line : list.items)
+    lines.push_back(lookup::big5::Decode(line));
+  return lines;
+}
+
+std::vector<ShownLine> ShownLines(TForm1 &form) {
+  const HWND edit = HandleOf(form.RichEdit1);
+  const std::wstring text = View(form).ControlText();
+  std::vector<ShownLine> lines;
+  const auto count = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const auto start =
+        static_cast<std::size_t>(SendMessageW(edit, 0x00BB /* EM_LINEINDEX */, i, 0));
+    const auto length = static_cast<std::size_t>(SendMessageW(edit, EM_LINELENGTH, start, 0));
+    const std::size_t before = text.rfind(L'\r', start == 0 ? std::wstring::npos : start - 1);
+    const std::size_t paragraphStart = start == 0 || before == std::wstring::npos ? 0 : before + 1;
+    const auto paragraph = static_cast<int>(std::count(
+        text.begin(), text.begin() + static_cast<std::ptrdiff_t>(paragraphStart), L'\r'));
+    lines.push_back({paragraph, static_cast<int>(start - paragraphStart),
+                     Utf16(std::wstring_view(text).substr(start, length))});
+  }
+  return lines;
+}
+
+// --- message boxes ---
+
+BoxCatcher *BoxCatcher::current_ = nullptr;
+
+BoxCatcher::BoxCatcher() {
+  current_ = this;
+  timer_ = SetTimer(nullptr, 0, 10, Poll);
+}
+
+BoxCatcher::~BoxCatcher() {
+  KillTimer(nullptr, timer_);
+  current_ = nullptr;
+}
+
+Box ReadBox(HWND box) {
+  Box seen;
+  seen.caption = Utf16(framework::win32::WindowText(box));
+  seen.owner = GetWindow(box, GW_OWNER);
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t cls[64] = {};
+    GetClassNameW(child, cls, 64);
+    const std::u16string text = Utf16(framework::win32::WindowText(child));
+    if (_wcsicmp(cls, L"Button") == 0) {
+      seen.buttons.push_back(text);
+    } else if (_wcsicmp(cls, L"Static") == 0) {
+      if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        seen.icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+      else if (!text.empty())
+        seen.text = text;
+    }
+  }
+  struct Enabled {
+    HWND box;
+    std::vector<HWND> *windows;
+  } enabled{box, &seen.enabledWindows};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM p) -> BOOL {
+        auto *e = reinterpret_cast<Enabled *>(p);
+        if (w != e->box && IsWindowVisible(w) && IsWindowEnabled(w))
+          e->windows->push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&enabled));
+  return seen;
+}
+
+void CALLBACK BoxCatcher::Poll(HWND, UINT, UINT_PTR, DWORD) {
+  BoxCatcher *self = current_;
+  if (!self)
+    return;
+  std::vector<HWND> boxes;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM p) -> BOOL {
+        wchar_t cls[16] = {};
+        GetClassNameW(w, cls, 16);
+        if (wcscmp(cls, L"#32770") == 0 && IsWindowVisible(w))
+          reinterpret_cast<std::vector<HWND> *>(p)->push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&boxes));
+  // A box asked to close may still show at the next poll; a handle no longer showing may come
+  // back as another box.
+  std::set<HWND> &closing = self->closing_;
+  for (auto it = closing.begin(); it != closing.end();)
+    it = std::find(boxes.begin(), boxes.end(), *it) == boxes.end() ? closing.erase(it) : ++it;
+  for (HWND box : boxes) {
+    if (!closing.insert(box).second)
+      continue;
+    self->boxes_.push_back(ReadBox(box));
+    if (self->whileShown)
+      self->whileShown(box);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+  }
+}
+
+} // namespace win32test

@@ -1,0 +1,108 @@
+// Helpers for the Windows window's tests: the window on a table of our own, input through the
+// system's queue and the program's own message loop, message boxes read and closed, and the
+// view's lines as the rich edit control lays them out.
+#pragma once
+
+#include "app/Unit1.h"
+#include "framework/win32/application.h"
+#include "framework/win32/controls.h"
+#include "framework/win32/forms.h"
+#include "framework/win32/rich_edit.h"
+#include "support/big5_literals.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace win32test {
+
+using framework::win32::HandleOf;
+
+// A small phonetic table, as UTF-8 lines. Its fifth line is long enough to wrap in the view.
+extern const char *const kTableLines[];
+extern const std::size_t kTableLineCount;
+// The table as Big5 with CR LF breaks.
+std::string TableBig5();
+// The bundled table, copied beside the test program when it is built.
+std::string BundledTablePath();
+// The folder of the test program.
+std::wstring ProgramFolder();
+
+// A folder, and the window created (by the application, with its creation event) while the
+// process's current directory was that folder.
+struct Window {
+  std::unique_ptr<testsupport::ScratchDir> dir;
+  std::unique_ptr<TForm1> form;
+  TForm1 *operator->() const { return form.get(); }
+};
+Window CreateWithTable(const std::string &tableBig5 = TableBig5());
+Window CreateWithoutTable();
+std::unique_ptr<TForm1> CreateIn(const std::string &dir);
+
+framework::win32::TRichEdit &View(TForm1 &form);
+HWND FormHandle(const TForm1 &form);
+
+// Handles what is waiting, as the program's message loop does.
+void Pump();
+// Shows the window as Run does and waits until it is the active window.
+void ShowAndActivate(TForm1 &form);
+
+// Keys through the system's input queue, handled by the message loop: a virtual key pressed
+// and released with the given modifiers held (VK_SHIFT, VK_CONTROL), and text typed.
+void Key(WORD vk, std::vector<WORD> modifiers = {});
+void Type(std::u16string_view text);
+// A left click at a point of a window's client area, through the input queue.
+void Click(HWND window, POINT at);
+
+// The list's lines; a lookup of `query` by clicking the button, giving the list's lines.
+std::vector<std::u16string> ListLines(TForm1 &form);
+std::vector<std::u16string> ClickLookup(TForm1 &form, const std::u16string &query);
+// What the core's scan gives over the view's text laid out in the control's own lines.
+std::vector<std::u16string> CoreLookup(TForm1 &form, const std::u16string &query);
+// "第 row 列 : 第 column 行，注音為： reading".
+std::u16string Line(int row, int column, std::u16string_view reading);
+
+// A message box, as it showed.
+struct Box {
+  std::u16string text;
+  std::u16string caption;
+  HICON icon = nullptr;
+  std::vector<std::u16string> buttons;
+  HWND owner = nullptr;
+  std::vector<HWND> enabledWindows; // other visible windows of the program left enabled
+};
+
+// While it lives, every message box of this thread that shows is read and closed with its OK
+// button.
+class BoxCatcher {
+public:
+  BoxCatcher();
+  ~BoxCatcher();
+  BoxCatcher(const BoxCatcher &) = delete;
+  BoxCatcher &operator=(const BoxCatcher &) = delete;
+  const std::vector<Box> &boxes() const { return boxes_; }
+  // Run while a box shows, before it is closed.
+  std::function<void(HWND box)> whileShown;
+
+private:
+  static void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD);
+  static BoxCatcher *current_;
+  UINT_PTR timer_ = 0;
+  std::vector<Box> boxes_;
+  std::set<HWND> closing_;
+};
+// Reads a message box window.
+Box ReadBox(HWND box);
+
+// The view's lines as the control lays them out: for each, its paragraph (table line), where
+// it starts in that paragraph (UTF-16 units), and its text.
+struct ShownLine {
+  int paragraph;
+  int start;
+  std::u16string text;
+};
+std::vector<ShownLine> ShownLines(TForm1 &form);
+
+} // namespace win32test
