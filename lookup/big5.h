@@ -1,4 +1,5 @@
-// Code page 950 (Big5 as Windows has it) through ICU's "windows-950-2000" table.
+// Code page 950 (Big5 as Windows has it): on Windows the system's own converter
+// (big5_win32.cpp), elsewhere ICU's "windows-950-2000" table (big5_icu.cpp).
 //
 // The view holds text; the Big5 text that all positions count in is that text encoded back.
 // Decoding gives U+FFFD for every byte sequence the code page does not define; encoding gives

@@ -15,15 +15,17 @@ struct TableText {
   std::string big5;
 };
 
-// The current directory followed by "/phonetic.txt" (the separator always inserted).
+// The current directory, the system's separator (a backslash on Windows, "/" elsewhere) and
+// "phonetic.txt"; the separator is always inserted, also after a root that ends in one.
 std::string TablePath(const std::string& currentDir);
 // The process's current directory; throws framework::Exception only
 // when the system cannot tell it.
 std::string GetCurrentDir();
 
-// Reads the file at `path` once, whole and read-only, and gives its text: as rich text when it
-// is RTF that the reader accepts, else as plain Big5 text. Every CR LF, lone LF and lone CR
-// becomes CR LF.
+// Reads the file at `path` once, whole and read-only (on Windows with writes by others denied,
+// so a file another program holds open for writing fails to open), and gives its text: as rich
+// text when it is RTF that the reader accepts, else as plain Big5 text. Every CR LF, lone LF and
+// lone CR becomes CR LF. Paths and messages are UTF-8.
 // Throws framework::EFOpenError ("Cannot open file "<path>". <system text>") when the file
 // cannot be opened or read, framework::EOutOfResources ("Failed to Load Stream") when the text
 // would exceed `maxPositions`.

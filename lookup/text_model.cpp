@@ -15,6 +15,17 @@ bool IsAsciiWordChar(unsigned char c) noexcept {
 }
 unsigned char FoldAscii(unsigned char c) noexcept { return IsAsciiLetter(c) ? (c | 0x20) : c; }
 
+// The first occurrence of `needle` in [from, from + n), or nullptr: the C library's memmem
+// where it has one (glibc's is fast on long texts), else the standard library's search.
+const char* FindBytes(const char* from, std::size_t n, std::string_view needle) noexcept {
+#ifdef ZL_HAVE_MEMMEM
+  return static_cast<const char*>(memmem(from, n, needle.data(), needle.size()));
+#else
+  const std::size_t at = std::string_view(from, n).find(needle);
+  return at == std::string_view::npos ? nullptr : from + at;
+#endif
+}
+
 // True when `query` splits into whole characters by the lead-byte rule, i.e. it can begin and
 // end on character boundaries of canonical text.
 bool IsWholeCharacters(std::string_view query) noexcept {
@@ -238,12 +249,11 @@ Position TextModel::Find(std::string_view query, Position start, Position length
       std::any_of(query.begin(), query.end(), [](char c) { return IsAsciiLetter(c); });
   const char* base = text_.data();
   if (!caseless) {
-    // memmem finds candidates; only those on a character boundary count.
+    // The byte search finds candidates; only those on a character boundary count.
     for (Position from = start; end - from >= m;) {
-      const void* hit = memmem(base + from, static_cast<std::size_t>(end - from), query.data(),
-                               query.size());
+      const char* hit = FindBytes(base + from, static_cast<std::size_t>(end - from), query);
       if (!hit) return -1;
-      const Position pos = static_cast<const char*>(hit) - base;
+      const Position pos = hit - base;
       if (MatchesAt(query, pos, options)) return pos;
       from = pos + 1;
     }

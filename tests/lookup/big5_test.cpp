@@ -8,6 +8,7 @@
 
 using lookup::CanonicalText;
 using testsupport::B5;
+using testsupport::kWindowsConverter;
 namespace big5 = lookup::big5;
 
 TEST(Big5, DecodesWhereTheConverterDrawsCharacterBoundaries) {
@@ -21,9 +22,13 @@ TEST(Big5, DecodesWhereTheConverterDrawsCharacterBoundaries) {
       {"ASCII trail value is still a trail", "\xA4\x61", u"兀"},
       {"lead before LF stands alone", "\xA4\n", u"\uFFFD\n"},
       {"lead before CR stands alone", "\xA4\r\n", u"\uFFFD\r\n"},
-      {"lead before blank stands alone", "\xA4 a", u"\uFFFD a"},
+      {"lead before blank: alone for ICU, one pair for Windows", "\xA4 a",
+       kWindowsConverter ? u"\uFFFDa" : u"\uFFFD a"},
+      {"lead before NUL stands alone", std::string("\xA4\0", 2), std::u16string(u"\uFFFD\0", 2)},
+      {"undefined pair in the trail ranges is one", "\xA4\x80", u"\uFFFD"},
       {"lead at the end stands alone", "a\xA4", u"a\uFFFD"},
-      {"single bytes outside the lead range", "\x80\xFF", u"\u0080\uF8F8"},
+      {"single bytes outside the lead range", "\x80\xFF",
+       kWindowsConverter ? u"\u0080\uFFFD" : u"\u0080\uF8F8"},
       {"NUL is a character", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
   };
   for (const auto& c : cases) {
@@ -74,5 +79,27 @@ TEST(Big5, CanonicalTextGivesOnePositionPerUndefinedSequenceAndCrLfBreaks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(CanonicalText(c.bytes), c.canonical);
+  }
+}
+
+// Long texts go to the converter in pieces; whatever stands at a piece's edge (a character, an
+// undefined pair, a lone lead before a break) decodes as it would anywhere else.
+TEST(Big5, LongTextsDecodeAndConvertAsTheirParts) {
+  const std::string tail = B5("一") + "\xA3\xFE" + B5("二") + "\xA4\r\n" + B5("三");
+  const std::u16string decodedTail = big5::Decode(tail);
+  ASSERT_EQ(decodedTail, u"一\uFFFD二\uFFFD\r\n三");
+  for (std::size_t start = (1u << 16) - tail.size(); start <= (1u << 16) + 1; ++start) {
+    SCOPED_TRACE(start);
+    const std::string filler(start, 'a');
+    ASSERT_EQ(big5::Decode(filler + tail),
+              std::u16string(filler.begin(), filler.end()) + decodedTail);
+  }
+  // UTF-8 of one to four bytes per character, across the same edges.
+  const std::string utf8 = "a一é\U0001F600";
+  for (std::size_t start = (1u << 16) - utf8.size(); start <= (1u << 16) + 1; ++start) {
+    SCOPED_TRACE(start);
+    const std::string text = std::string(start, 'a') + utf8 + utf8;
+    ASSERT_EQ(big5::ToUtf8(big5::FromUtf8(text)), text);
+    ASSERT_EQ(big5::FromUtf8(text).size(), start + 10);
   }
 }

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using lookup::LoadTableContent;
 using lookup::LoadTableFile;
@@ -18,11 +20,20 @@ using testsupport::B5;
 using testsupport::ScratchDir;
 
 TEST(TablePath, AlwaysInsertsTheSeparator) {
+#ifdef _WIN32
+  EXPECT_EQ(lookup::TablePath("C:\\Users\\u"), "C:\\Users\\u\\phonetic.txt");
+  EXPECT_EQ(lookup::TablePath("C:\\"), "C:\\\\phonetic.txt");
+#else
   EXPECT_EQ(lookup::TablePath("/home/u"), "/home/u/phonetic.txt");
   EXPECT_EQ(lookup::TablePath("/"), "//phonetic.txt");
+#endif
 }
 
+// Windows' open errors are tested in table_file_win32_test.cpp.
 TEST(TableFile, OpenErrorsNameThePathAndTheSystemText) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX errors, FIFOs";
+#else
   ScratchDir dir;
   const std::string missing = dir.path() + "/phonetic.txt";
   const std::string directory = dir.path() + "/sub/phonetic.txt";
@@ -50,6 +61,7 @@ TEST(TableFile, OpenErrorsNameThePathAndTheSystemText) {
       EXPECT_EQ(e.Message(), c.message);
     }
   }
+#endif
 }
 
 TEST(TableFile, EveryLineBreakBecomesCrLf) {

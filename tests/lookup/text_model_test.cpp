@@ -1,9 +1,12 @@
 // The text model: table lines, view lines from a layout, and the search rule.
 #include "lookup/memory_view.h"
+#include "lookup/table_view.h"
 #include "lookup/text_model.h"
 #include "support/big5_literals.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using lookup::FixedWidthLayout;
 using lookup::Position;
@@ -51,6 +54,36 @@ TEST(TextModelFind, NeverMatchesInsideADoubleByteCharacter) {
     TextModel model;
     model.Assign(c.text);
     EXPECT_EQ(model.Find(c.query, 0, model.Length(), c.options), c.expected);
+  }
+}
+
+// The search rule under the platform's converter, for every lead-range byte followed by every
+// byte: in the canonical text of two such pairs and the second byte again, each piece of one
+// to four bytes is found only where it starts on a character boundary, and a piece that is no
+// whole characters is never found.
+TEST(TextModelFind, EveryPairOfBytesIsFoundOnlyAsWholeCharacters) {
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int trail = 0; trail <= 0xFF; ++trail) {
+      const char l = static_cast<char>(lead), t = static_cast<char>(trail);
+      const std::string text = lookup::CanonicalText(std::string{l, t, l, t, t});
+      std::vector<bool> boundary(text.size() + 1, false);
+      for (std::size_t i = 0; i < text.size(); i += lookup::big5::CharLength(text, i))
+        boundary[i] = true;
+      boundary[text.size()] = true;
+      TextModel model;
+      model.Assign(text);
+      for (std::size_t from = 0; from < text.size(); ++from) {
+        for (std::size_t length = 1; length <= 4 && from + length <= text.size(); ++length) {
+          const std::string query = text.substr(from, length);
+          Position expected = -1;
+          for (std::size_t p = 0; p + length <= text.size() && expected < 0; ++p)
+            if (boundary[p] && boundary[p + length] && text.compare(p, length, query) == 0)
+              expected = static_cast<Position>(p);
+          ASSERT_EQ(model.Find(query, 0, model.Length(), stMatchCase), expected)
+              << std::hex << lead << " " << trail << ": at " << from << ", " << length;
+        }
+      }
+    }
   }
 }
 

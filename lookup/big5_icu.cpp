@@ -1,3 +1,4 @@
+// Code page 950 through ICU's "windows-950-2000" table: the back end on Linux.
 #include "lookup/big5.h"
 
 #include <unicode/ucnv.h>
