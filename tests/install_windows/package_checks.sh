@@ -8,7 +8,7 @@
 # ZL_TABLE (the bundled table), ZL_SHORTCUT_NAME, ZL_REGISTRY_KEY.
 set -euo pipefail
 mode=$1 build=$2 work=$3
-packages=$work/../packages
+packages=$(dirname "$work")/packages
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 wine_run() { "$ZL_WINE_RUN" "$ZL_WINEPREFIX" "$@"; }
@@ -81,6 +81,8 @@ installer)
 
   # Started through the shortcut, as the Start menu does.
   expect_table_shown "$ZL_WINE_RUN" "$ZL_WINEPREFIX" start "$(winpath "$link")"
+  # Closed, the program must have ended before the uninstaller can remove it.
+  for _ in $(seq 100); do pgrep -f 'Project1\.exe' >/dev/null || break; sleep 0.2; done
 
   # The uninstaller runs a copy of itself from a temporary folder and returns at once.
   wine_run "$target/Uninstall.exe" /S
