@@ -3,7 +3,8 @@
 # Checks first, so a machine that has them all pays only for the dpkg queries.
 # Usage: scripts/deps.sh [--windows] [extra-package ...]
 #   --windows: also what the Windows build needs: the MinGW-w64 cross compiler, GoogleTest's
-#   source, Wine to run the tests, Xvfb for a display, NSIS for the installer.
+#   source, Wine to run the tests, Xvfb for a display, NSIS for the installer, Python for the
+#   icon, unzip and pgrep for the package tests.
 set -euo pipefail
 
 packages=(
@@ -15,7 +16,7 @@ packages=(
 )
 if [ "${1:-}" = --windows ]; then
   shift
-  packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth nsis)
+  packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth nsis python3 unzip procps)
 fi
 packages+=("$@")
 
