@@ -8,6 +8,7 @@
 #include "lookup/big5.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace framework::win32 {
 
@@ -40,9 +41,20 @@ HWND HandleOf(const framework::TControl* control) {
 ControlWindow::ControlWindow(FormWindow& form, const ControlDescription& d)
     : form_(form), name_(d.name) {}
 
+namespace {
+// The control of each subclassed window. Looked up in the process, not among the window's
+// properties, which some systems (Wine) keep in another process: a lookup there for every
+// message made adding a few hundred lines to the list take tens of milliseconds.
+std::unordered_map<HWND, ControlWindow*>& Subclassed() {
+  static std::unordered_map<HWND, ControlWindow*> controls;
+  return controls;
+}
+} // namespace
+
 ControlWindow::~ControlWindow() {
   if (window_ && IsWindow(window_)) {
-    RemoveWindowSubclass(window_, SubclassProc, 1);
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    Subclassed().erase(window_);
     DestroyWindow(window_);
   }
 }
@@ -58,7 +70,9 @@ void ControlWindow::Create(const wchar_t* windowClass, const std::wstring& text,
   if (!window_)
     throw Exception("Error creating window " + d.name + ". " +
                     lookup::big5::ToUtf8(Utf16(SystemErrorText(GetLastError()))));
-  SetWindowSubclass(window_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  Subclassed()[window_] = this;
+  original_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
@@ -67,16 +81,20 @@ void ControlWindow::Command(WORD) {}
 LRESULT ControlWindow::Message(UINT message, WPARAM w, LPARAM l) { return Default(message, w, l); }
 
 LRESULT ControlWindow::Default(UINT message, WPARAM w, LPARAM l) {
-  return DefSubclassProc(window_, message, w, l);
+  return CallWindowProcW(original_, window_, message, w, l);
 }
 
-LRESULT CALLBACK ControlWindow::SubclassProc(HWND window, UINT message, WPARAM w, LPARAM l,
-                                             UINT_PTR, DWORD_PTR self) {
-  auto* control = reinterpret_cast<ControlWindow*>(self);
+LRESULT CALLBACK ControlWindow::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  const auto found = Subclassed().find(window);
+  if (found == Subclassed().end())
+    return DefWindowProcW(window, message, w, l);
+  ControlWindow* control = found->second;
   if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(window, SubclassProc, 1);
+    const WNDPROC original = control->original_;
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    Subclassed().erase(found);
     control->window_ = nullptr;
-    return DefSubclassProc(window, message, w, l);
+    return CallWindowProcW(original, window, message, w, l);
   }
   try {
     return control->Message(message, w, l);
@@ -199,9 +217,27 @@ void ToClipboard(HWND owner, const std::wstring& text) {
 }
 } // namespace
 
-void ListItems::Clear() { SendMessageW(list_.Handle(), LB_RESETCONTENT, 0, 0); }
+namespace {
+// Posted to a list whose drawing is held: draw again.
+constexpr UINT kRedrawList = WM_APP + 2;
+} // namespace
+
+void ListItems::HoldRedraw() {
+  if (held_)
+    return;
+  held_ = true;
+  const HWND list = list_.Handle();
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  PostMessageW(list, kRedrawList, 0, 0);
+}
+
+void ListItems::Clear() {
+  HoldRedraw();
+  SendMessageW(list_.Handle(), LB_RESETCONTENT, 0, 0);
+}
 
 void ListItems::Add(const std::string& big5Line) {
+  HoldRedraw();
   const std::wstring line = Wide(lookup::big5::Decode(big5Line));
   const LRESULT r =
       SendMessageW(list_.Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
@@ -274,6 +310,14 @@ void TListBox::ShowMenu(POINT screen) {
 
 LRESULT TListBox::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
+  case kRedrawList:
+    if (items_.held_) {
+      items_.held_ = false;
+      SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+      RedrawWindow(Handle(), nullptr, nullptr,
+                   RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+    return 0;
   case WM_KEYDOWN:
     if ((w == 'C' || w == VK_INSERT) && GetKeyState(VK_CONTROL) < 0) {
       CopySelected();

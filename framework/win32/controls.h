@@ -39,12 +39,12 @@ protected:
   LRESULT Default(UINT message, WPARAM w, LPARAM l);
 
 private:
-  static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
-                                       DWORD_PTR self);
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
 
   FormWindow& form_;
   std::string name_;
   HWND window_ = nullptr;
+  WNDPROC original_ = nullptr;
 };
 
 // The window of a control of this layer; nullptr for nothing.
@@ -94,7 +94,12 @@ public:
   std::u16string Strings(int index) const override;
 
 private:
+  // The lines of one handler (a lookup) are drawn once, when it is done: the list does not
+  // draw while lines come in, until its message comes back from the queue.
+  void HoldRedraw();
+  friend class TListBox;
   TListBox& list_;
+  bool held_ = false;
 };
 
 class TListBox : public framework::TListBox, public ControlWindow {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace framework::win32 {
@@ -150,18 +152,41 @@ HFONT CreateDesignFont(const FontDescription& font, int screenPpi, int designPpi
   const int height = ScreenHeight(font, screenPpi, designPpi);
   const std::wstring design(font.name.begin(), font.name.end()); // the names are ASCII
   const auto charset = static_cast<BYTE>(font.charset);
-  if (HFONT f = CreateIfComplete(height, charset, design, texts))
+  // The face and character set found for the same font and texts before, in this process.
+  struct Choice {
+    std::wstring face;
+    BYTE charset;
+  };
+  static std::map<std::tuple<std::wstring, int, BYTE, std::u16string>, Choice> chosen;
+  const auto key = std::make_tuple(design, height, charset, std::u16string(texts));
+  if (const auto it = chosen.find(key); it != chosen.end())
+    return Create(height, it->second.charset, it->second.face);
+  const auto choose = [&](const std::wstring& face, BYTE set) -> HFONT {
+    HFONT f = CreateIfComplete(height, set, face, texts);
+    if (f)
+      chosen[key] = {face, set};
     return f;
-  // A stand-in: a Traditional Chinese face, then any installed face, in the Big5 character set
-  // where the face has it.
-  std::vector<std::wstring> candidates(std::begin(kChineseFaces), std::end(kChineseFaces));
-  for (BYTE set : {static_cast<BYTE>(CHINESEBIG5_CHARSET), static_cast<BYTE>(DEFAULT_CHARSET)})
-    for (std::wstring& face : InstalledFaces(set))
-      if (std::find(candidates.begin(), candidates.end(), face) == candidates.end())
-        candidates.push_back(std::move(face));
-  for (const std::wstring& face : candidates)
+  };
+  if (HFONT f = choose(design, charset))
+    return f;
+  // A stand-in: a Traditional Chinese face, then any installed face (asked for only then: the
+  // system lists its fonts slowly), in the Big5 character set where the face has it.
+  std::vector<std::wstring> tried;
+  const auto tryFace = [&](const std::wstring& face) -> HFONT {
+    if (std::find(tried.begin(), tried.end(), face) != tried.end())
+      return nullptr;
+    tried.push_back(face);
     for (BYTE set : {static_cast<BYTE>(CHINESEBIG5_CHARSET), charset})
-      if (HFONT f = CreateIfComplete(height, set, face, texts))
+      if (HFONT f = choose(face, set))
+        return f;
+    return nullptr;
+  };
+  for (const wchar_t* face : kChineseFaces)
+    if (HFONT f = tryFace(face))
+      return f;
+  for (BYTE set : {static_cast<BYTE>(CHINESEBIG5_CHARSET), static_cast<BYTE>(DEFAULT_CHARSET)})
+    for (const std::wstring& face : InstalledFaces(set))
+      if (HFONT f = tryFace(face))
         return f;
   // No face shows everything: the one the system gives for the design.
   return Create(height, charset, design);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace win32test;
 using framework::ControlClass;
 using framework::win32::MissingGlyphs;
@@ -67,6 +69,13 @@ TEST(Win32Layout, TheFormIsATopLevelWindowOfItsClassOwnedByTheApplicationWindow)
   EXPECT_DOUBLE_EQ(window.Scale(), framework::LayoutScale(window.MeasuredTextHeight(), 13));
   if (ScreenPpi() == 96) {
     EXPECT_EQ(window.MeasuredTextHeight(), 13) << "the design's font at the design's 96 ppi";
+  }
+  // Run on a screen of other pixels per inch (ZL_EXPECT_PPI): the text is taller, and so is
+  // everything else.
+  if (const char* expected = std::getenv("ZL_EXPECT_PPI")) {
+    EXPECT_EQ(ScreenPpi(), std::atoi(expected));
+    EXPECT_GT(window.MeasuredTextHeight(), 13);
+    EXPECT_GT(window.Scale(), 1.0);
   }
   RECT outer;
   GetWindowRect(form, &outer);
@@ -224,8 +233,10 @@ TEST(Win32Layout, ASmallWindowScrollsItsControlsAndResizingNeverMovesThem) {
   EXPECT_LE(scrolled.bottom, client.bottom);
   EXPECT_GT(scrolled.bottom, client.bottom - 20);
   const RECT button = ClientBounds(HandleOf(w->Button1));
-  EXPECT_EQ(button.left - scrolled.left, 136 - 8);
-  EXPECT_EQ(button.top - scrolled.top, 8 - 176);
+  const double scale = w->Window().Scale();
+  EXPECT_EQ(button.left - scrolled.left,
+            framework::Scaled(136, scale) - framework::Scaled(8, scale));
+  EXPECT_EQ(button.top - scrolled.top, framework::Scaled(8, scale) - framework::Scaled(176, scale));
   // Made large again, everything is back where it was designed.
   SetWindowPos(form, nullptr, 0, 0, 600, 600, SWP_NOMOVE | SWP_NOZORDER);
   Pump();

@@ -1,0 +1,212 @@
+// Prints how long the Windows window takes to be ready on the bundled table, beside a bare rich
+// edit control given the same text, and how long a lookup by click takes. Not a test: figures
+// to read, medians of repeated runs in one process (the first run apart).
+// Usage: win32_window_bench [<phonetic.txt> [<repetitions>]]
+//        win32_window_bench <phonetic.txt> --first window|bare   (one start, in this process)
+#include "app/Unit1.h"
+#include "framework/win32/application.h"
+#include "framework/win32/controls.h"
+#include "framework/win32/fonts.h"
+#include "framework/win32/forms.h"
+#include "framework/win32/rich_edit.h"
+#include "lookup/big5.h"
+#include "lookup/lookup_scan.h"
+#include "lookup/memory_view.h"
+#include "lookup/table_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using framework::win32::Wide;
+
+double Now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// Handles every waiting message, painting included, until nothing is left.
+void Settle() {
+  framework::Application->Native().ProcessMessages();
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
+    framework::Application->Native().ProcessMessages();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Stream {
+  const wchar_t* next;
+  std::size_t left;
+};
+DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG bytes, LONG* done) {
+  auto* s = reinterpret_cast<Stream*>(cookie);
+  const std::size_t n = std::min<std::size_t>(s->left, static_cast<std::size_t>(bytes) / 2);
+  std::copy(s->next, s->next + n, reinterpret_cast<wchar_t*>(buffer));
+  s->next += n;
+  s->left -= n;
+  *done = static_cast<LONG>(n * 2);
+  return 0;
+}
+
+// The window, from its creation in the table's folder until it has shown and painted.
+double WindowReady(const std::wstring& dir, TForm1*& form) {
+  wchar_t previous[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  SetCurrentDirectoryW(dir.c_str());
+  const double start = Now();
+  framework::Application->CreateForm(form);
+  SetCurrentDirectoryW(previous);
+  form->Window().Show(SW_SHOWNORMAL);
+  Settle();
+  return Now() - start;
+}
+
+// A bare rich edit control of the view's size and font in a window of the form's size, given
+// the table's text (read and decoded beforehand) and shown until it has painted.
+double BareReady(const std::wstring& text, HFONT font) {
+  const double start = Now();
+  HWND top = CreateWindowExW(0, L"STATIC", L"bare", WS_OVERLAPPEDWINDOW, 255, 183, 358, 440,
+                             nullptr, nullptr, nullptr, nullptr);
+  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"",
+                              WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 8, 176, 337,
+                              225, top, nullptr, nullptr, nullptr);
+  SendMessageW(edit, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageW(edit, EM_EXLIMITTEXT, 0, lookup::kMaxTextPositions);
+  Stream source{text.data(), text.size()};
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadStream};
+  SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
+  ShowWindow(top, SW_SHOWNORMAL);
+  UpdateWindow(top);
+  Settle();
+  const double ready = Now() - start;
+  DestroyWindow(top);
+  Settle();
+  return ready;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+  framework::TApplication application(argc, argv);
+  framework::Application->Initialize();
+  std::wstring program(MAX_PATH, L'\0');
+  program.resize(GetModuleFileNameW(nullptr, program.data(), MAX_PATH));
+  const std::string table =
+      argc > 1 ? argv[1]
+               : lookup::big5::ToUtf8(framework::win32::Utf16(
+                     program.substr(0, program.find_last_of(L"\\/")) + L"\\phonetic.txt"));
+  const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
+
+  // The table in a folder of its own, where the window is started.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "win32_window_bench";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(std::filesystem::u8path(table), dir / "phonetic.txt",
+                             std::filesystem::copy_options::overwrite_existing);
+  const lookup::TableText text = lookup::LoadTableFile(table);
+  std::wstring controlText;
+  for (std::size_t i = 0; i < text.text.size(); ++i)
+    if (text.text[i] != u'\n')
+      controlText += static_cast<wchar_t>(text.text[i]);
+
+  if (argc > 3 && std::string(argv[2]) == "--first") {
+    // One start in a fresh process: the bare control with the face the window takes under
+    // Wine here, by name and unchecked.
+    double ready = 0;
+    if (std::string(argv[3]) == "bare") {
+      const double start = Now();
+      LoadLibraryExW(L"Msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+      HFONT named = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, framework::CHINESEBIG5_CHARSET, 0,
+                                0, 0, 0, L"AR PL UMing TW");
+      // Until shown: its destruction afterwards is not part of it.
+      ready = (Now() - start) + BareReady(controlText, named);
+      DeleteObject(named);
+    } else {
+      TForm1* form = nullptr;
+      ready = WindowReady(dir.wstring(), form);
+      delete form;
+    }
+    std::printf("%.2f\n", ready);
+    return 0;
+  }
+
+  // The view's own font, for the bare control.
+  HFONT font =
+      framework::win32::CreateDesignFont({"MS Sans Serif", -11, framework::CHINESEBIG5_CHARSET}, 96,
+                                         96, framework::win32::kBig5Sample);
+
+  std::vector<double> window, bare;
+  double firstWindow = 0, firstBare = 0;
+  for (int i = 0; i <= repetitions; ++i) {
+    // Interleaved, the bare control first in every other round.
+    TForm1* form = nullptr;
+    double w = 0, b = 0;
+    if (i % 2) {
+      b = BareReady(controlText, font);
+      w = WindowReady(dir.wstring(), form);
+    } else {
+      w = WindowReady(dir.wstring(), form);
+      b = BareReady(controlText, font);
+    }
+    delete form;
+    Settle();
+    if (i == 0) {
+      firstWindow = w, firstBare = b;
+    } else {
+      window.push_back(w);
+      bare.push_back(b);
+    }
+  }
+
+  TForm1* form = nullptr;
+  WindowReady(dir.wstring(), form);
+  lookup::MemoryView core;
+  core.LoadFromFile(table);
+  std::printf("bundled table: %zu bytes, %lld lines, %d repetitions\n", text.big5.size(),
+              static_cast<long long>(std::count(text.big5.begin(), text.big5.end(), '\n') + 1),
+              repetitions);
+  std::printf("ready for a lookup: window %.2f ms, bare rich edit %.2f ms, ratio %.2f (first in "
+              "the process: %.2f ms / %.2f ms)\n",
+              Median(window), Median(bare), Median(window) / Median(bare), firstWindow, firstBare);
+  for (const char16_t* query : {u"的", u"ˋ", u"掰"}) {
+    std::vector<double> clicks, painted, cores;
+    int lines = 0;
+    for (int i = 0; i < repetitions; ++i) {
+      form->Edit1->SetText(query);
+      Settle();
+      const double start = Now();
+      SendMessageW(framework::win32::HandleOf(form->Button1), BM_CLICK, 0, 0);
+      clicks.push_back(Now() - start);
+      Settle();
+      painted.push_back(Now() - start);
+      lines = form->ListBox1->Items->Count();
+      lookup::MemoryList list;
+      const double coreStart = Now();
+      lookup::RunLookup(core, query, list);
+      cores.push_back(Now() - coreStart);
+    }
+    std::printf("lookup by click of %s (%d lines): %.2f ms until the click returns, %.2f ms until "
+                "painted; the core alone %.3f ms\n",
+                lookup::big5::ToUtf8(query).c_str(), lines, Median(clicks), Median(painted),
+                Median(cores));
+  }
+  delete form;
+  DeleteObject(font);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
