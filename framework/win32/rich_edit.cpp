@@ -104,7 +104,7 @@ TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
     : ControlWindow(form, d), WantReturns(d.wantReturns), WantTabs(d.wantTabs),
       layout_(std::make_unique<ControlLayout>(*this)), hideSelection_(d.hideSelection) {
   model_.SetLayout(layout_.get());
-  DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | ES_NOOLEDRAGDROP;
+  DWORD style = ES_MULTILINE | ES_AUTOVSCROLL;
   if (d.wantReturns)
     style |= ES_WANTRETURN;
   if (d.readOnly)
