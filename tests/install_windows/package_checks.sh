@@ -60,6 +60,10 @@ zip)
 installer)
   rm -rf "$work" && mkdir -p "$work"
   target=$work/install
+  key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$ZL_REGISTRY_KEY"
+  # A run cut short may have left its install registered, which the installer would first try to
+  # uninstall from a folder since removed.
+  wine_run reg delete "$key" /f >/dev/null 2>&1 || true
   case $target in *' '*) fail "the installer takes no blank in its folder: $target" ;; esac
   wine_run "$packages"/*.exe /S "/D=$(winpath "$target")"
   listing=$(cd "$target" && ls | sort | tr '\n' ' ')
@@ -75,7 +79,6 @@ installer)
   grep -qxF "target $want\\Project1.exe" <<<"$read_back" || fail "the shortcut's target"
   grep -qxF "folder $want" <<<"$read_back" || fail "the shortcut's working folder"
 
-  key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$ZL_REGISTRY_KEY"
   wine_run reg query "$key" /v DisplayName | tr -d '\r' | grep DisplayName ||
     fail "no entry in the list of installed programs"
 
