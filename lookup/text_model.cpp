@@ -211,6 +211,7 @@ Position TextModel::ViewLineFromPosition(Position pos) {
   const Position line = TableLineFromPosition(pos);
   const Position first = FirstViewLineOf(line);
   const LineWraps& w = lineWraps_[static_cast<std::size_t>(line)];
+  if (w.count == 0) return first; // its begin may be left from an earlier layout
   const auto begin = wraps_.begin() + w.begin;
   const auto end = begin + w.count;
   return first + (std::upper_bound(begin, end, pos - TableLineStart(line)) - begin);
