@@ -5,6 +5,7 @@
 # with and the build already runs test programs to list their tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/source-date-epoch.sh
 scripts/deps.sh --windows
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a "$0" "$@"; fi
 
