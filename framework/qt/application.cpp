@@ -22,8 +22,11 @@ TApplication::TApplication(int& argc, char** argv)
   Application = this;
   const QString title = qt::TitleFromFileName(QApplication::applicationFilePath());
   title_ = title.toStdU16String();
-  // The name the desktop groups the program's windows under; the window keeps its own caption.
+  // The name the desktop groups the program's windows under (on X11 their class); the window
+  // keeps its own caption.
   QApplication::setApplicationName(title);
+  // The menu entry the desktop ties the windows to, and so their icon (on Wayland the app_id).
+  QGuiApplication::setDesktopFileName(QStringLiteral(ZL_DESKTOP_FILE_NAME));
 }
 
 TApplication::~TApplication() {

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Checks what an install and the Debian package put on a machine, and that the installed
-# program, started as its menu entry starts it, finds the bundled table.
+# program, started as its menu entry or its launcher command starts it, finds its table.
 #
 # Usage: install_checks.sh MODE BUILD_DIR WORK_DIR
 #   destdir   install with DESTDIR into WORK_DIR/root; check the files, the entry, the licences
-#   validate  desktop-file-validate on the entry that `destdir` staged in WORK_DIR
+#   validate  desktop-file-validate on the entry and appstreamcli validate on the metadata that
+#             `destdir` staged in WORK_DIR
 #   launch    install into a prefix holding a blank; start the program from its entry with a
-#             desktop launcher, and in a folder without the table
+#             desktop launcher, in a folder without the table, and through the launcher command
 #   deb       cpack -G DEB into WORK_DIR; check dpkg-deb --contents, the control fields, the
 #             entry, and start the packaged program in the packaged table's folder
+#   lintian   lintian on the package that `deb` made in WORK_DIR: any error or warning fails
 # Environment (set by CTest): ZL_PREFIX (the configured prefix), ZL_EXPECTED (the file list,
 # relative to a prefix), ZL_TABLE (the source table), ZL_PROBE_DIR (the launch probe's plugin
-# folder), ZL_BINDIR and ZL_DATADIR (the install folders relative to a prefix).
+# folder), ZL_BINDIR and ZL_DATADIR (the install folders relative to a prefix), ZL_APP_ID (the
+# application's id: the entry's, the icon's and the metadata's name), ZL_VERSION.
 set -euo pipefail
 
-entry_name=applications/zhuyin-lookup.desktop
+entry_name=applications/$ZL_APP_ID.desktop
+metainfo_name=metainfo/$ZL_APP_ID.metainfo.xml
+launcher_name=zhuyin-lookup
 mode=$1 build=$2 work=$3
 failures=0
 
@@ -96,10 +101,16 @@ check_entry() {  # root prefix
   icons=$(find "$root$prefix/$ZL_DATADIR/icons/hicolor" -path "*/apps/$icon.png" | wc -l)
   ((icons > 0)) || fail "entry: no hicolor image for Icon '$icon'"
   local key
+  [[ $icon == "$ZL_APP_ID" ]] || fail "entry: Icon is '$icon'"
+  local key
   for key in Name Name[en] GenericName Categories Keywords; do
     [[ -n $(entry_key "$entry" "$key") ]] || fail "entry: no $key"
   done
   [[ $(entry_key "$entry" Name) == 注音查詢 ]] || fail "entry: Name is not 注音查詢"
+  # The program's windows carry the class the entry names (Qt's X11 class is the application
+  # name the probe reports), and the program names this entry as its desktop file.
+  [[ $(entry_key "$entry" StartupWMClass) == Project1 ]] ||
+    fail "entry: StartupWMClass is '$(entry_key "$entry" StartupWMClass)'"
 }
 
 # Starting the program offscreen with the launch probe, which prints one line
@@ -116,9 +127,28 @@ table_loaded() {
   echo "loaded $(($(tr -cd '\n' <"$ZL_TABLE" | wc -c) + 1)) lines"
 }
 
-# Starts PROGRAM in DIR and prints the probe's verdict.
-start_in() {  # dir program
-  (cd "$1" && probe_env timeout 60 "$2" 2>"$work/stderr") | sed -n 's/^zl-launch-probe: //p' || true
+# Starts PROGRAM (with ARGS) in DIR and prints the probe's verdict; the names it reports are
+# kept in WORK_DIR/names.
+start_in() {  # dir program [args]
+  local dir=$1
+  shift
+  (cd "$dir" && probe_env timeout 60 "$@" 2>"$work/stderr") >"$work/probe.out" || true
+  sed -n 's/^zl-launch-probe-names: //p' "$work/probe.out" >"$work/names"
+  sed -n 's/^zl-launch-probe: //p' "$work/probe.out"
+}
+
+# Runs the launcher command with ARGS and no probe; checks its exit status, that its output
+# goes to the stream wanted, and that it matches PATTERN.
+expect_command() {  # launcher status stream pattern args...
+  local launcher=$1 status=$2 stream=$3 pattern=$4 got=0
+  shift 4
+  "$launcher" "$@" >"$work/cmd.out" 2>"$work/cmd.err" || got=$?
+  local shown="$launcher $*"
+  ((got == status)) || fail "'$shown' exits with $got, not $status"
+  local out=$work/cmd.out quiet=$work/cmd.err
+  if [[ $stream == stderr ]]; then out=$work/cmd.err quiet=$work/cmd.out; fi
+  grep -qE "$pattern" "$out" || { fail "'$shown' prints no '$pattern' on $stream"; cat "$out" >&2; }
+  [[ ! -s $quiet ]] || { fail "'$shown' prints on the other stream"; cat "$quiet" >&2; }
 }
 
 # Starts the program the way a menu does, through GLib's launcher, which reads Exec and Path
@@ -166,12 +196,31 @@ destdir)
     "Open Government Data License, version 1.0" "CNS 11643"; do
     grep -qF "$text" "$copyright" || fail "copyright lacks '$text'"
   done
+  # The table's licence in full: the OGDL-Taiwan-1.0 paragraph, its indent and " ." lines
+  # undone, is the licence text as the source holds it.
+  awk '/^License: OGDL-Taiwan-1.0$/ { on = 1; next } on && /^[^ ]/ { on = 0 } on' "$copyright" |
+    sed 's/^ //; s/^\.$//' >"$work/ogdl.txt"
+  [[ $(cat "$work/ogdl.txt") == "$(cat "$ZL_SOURCE/LICENSES/OGDL-Taiwan-1.0.txt")" ]] ||
+    fail "copyright: the OGDL-Taiwan-1.0 text differs from the source's"
+  # A manual page for every command.
+  for command in "$work/root$ZL_PREFIX/$ZL_BINDIR"/*; do
+    page=$work/root$ZL_PREFIX/$ZL_DATADIR/man/man1/$(basename "$command").1.gz
+    [[ -f $page ]] || fail "no manual page for $(basename "$command")"
+    zcat "$page" | grep -q "^\.TH $(basename "$command" | tr a-z A-Z) 1" ||
+      fail "$page is not the page of $(basename "$command")"
+  done
   notice=$work/root$ZL_PREFIX/$ZL_DATADIR/zhuyin-lookup/README.md
   grep -qF "Open Government Data License" "$notice" || fail "the table's notice lacks its licence"
   ;;
 
 validate)
   validate_entry "$work/root$ZL_PREFIX/$ZL_DATADIR/$entry_name"
+  # The metadata as software centres read it: no error, no warning (pedantic notes are advice).
+  metainfo=$work/root$ZL_PREFIX/$ZL_DATADIR/$metainfo_name
+  out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) ||
+    fail "appstreamcli validate finds errors in $metainfo"
+  echo "$out"
+  if grep -qE '^[EW]: ' <<<"$out"; then fail "appstreamcli validate: $metainfo"; fi
   ;;
 
 launch)
@@ -186,6 +235,47 @@ launch)
   expect_start "$(launch_entry "$entry")" "$(table_loaded)" "from the entry"
   expect_start "$(start_in "$work/elsewhere" "$prefix/$ZL_BINDIR/Project1")" \
     "error box: Cannot open file \"$work/elsewhere/phonetic.txt\"." "in a folder without the table"
+
+  # The launcher: the table of the current directory when it holds a phonetic.txt, whatever that
+  # is (the program's own box then says what is wrong with it); else the bundled table.
+  launcher=$prefix/$ZL_BINDIR/$launcher_name
+  mkdir -p "$work/own" "$work/folder/phonetic.txt" "$work/dangling"
+  head -n 2 "$ZL_TABLE" >"$work/own/phonetic.txt"
+  ln -s missing.txt "$work/dangling/phonetic.txt"
+  expect_start "$(start_in "$work/own" "$launcher")" "loaded 3 lines" \
+    "by the launcher, in a folder with a table of its own"
+  expect_start "$(start_in "$work/elsewhere" "$launcher")" "$(table_loaded)" \
+    "by the launcher, in a folder without a table"
+  expect_start "$(start_in "$work/folder" "$launcher")" \
+    "error box: Cannot open file \"$work/folder/phonetic.txt\"" \
+    "by the launcher, in a folder whose phonetic.txt is a folder"
+  expect_start "$(start_in "$work/dangling" "$launcher")" \
+    "error box: Cannot open file \"$work/dangling/phonetic.txt\"" \
+    "by the launcher, in a folder whose phonetic.txt is a broken link"
+  if ((EUID != 0)); then  # the superuser reads any file
+    mkdir -p "$work/unreadable" && head -n 2 "$ZL_TABLE" >"$work/unreadable/phonetic.txt"
+    chmod 000 "$work/unreadable/phonetic.txt"
+    expect_start "$(start_in "$work/unreadable" "$launcher")" \
+      "error box: Cannot open file \"$work/unreadable/phonetic.txt\"" \
+      "by the launcher, in a folder whose phonetic.txt cannot be read"
+  fi
+  # Found through PATH by its name, as a user types it.
+  expect_start "$(PATH="$prefix/$ZL_BINDIR:$PATH" start_in "$work/own" "$launcher_name")" \
+    "loaded 3 lines" "by the launcher's name, through PATH"
+
+  expect_command "$launcher" 0 stdout "^zhuyin-lookup $ZL_VERSION\$" --version
+  expect_command "$launcher" 0 stdout "^Usage: zhuyin-lookup " --help
+  grep -qF "$prefix/$ZL_DATADIR/zhuyin-lookup" "$work/cmd.out" ||
+    fail "--help does not name the bundled table's folder"
+  for args in "-h" "--versions" "phonetic.txt" "--help --version" "--version x" ""; do
+    read -ra argv <<<"$args"
+    ((${#argv[@]})) || argv=("")
+    expect_command "$launcher" 2 stderr "^Usage: zhuyin-lookup " "${argv[@]}"
+  done
+  # No display and no platform chosen: one line from the launcher, no Qt abort.
+  expect_command env 1 stderr "^zhuyin-lookup: no display" \
+    -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$launcher"
+  (($(wc -l <"$work/cmd.err") == 1)) || fail "without a display the launcher says more than a line"
   ;;
 
 deb)
@@ -204,7 +294,7 @@ deb)
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
   # Stated by hand: the fonts; found by dpkg-shlibdeps: Qt 6 Widgets and ICU.
-  for dep in fonts-dejavu-core fonts-comic-neue fonts-arphic-uming libqt6widgets6 libicu; do
+  for dep in fonts-dejavu-core fonts-comic-neue fonts-arphic-uming qt6-wayland libqt6widgets6 libicu; do
     grep -qE "(^|, )$dep" <<<"$depends" || fail "Depends lacks $dep"
   done
   dpkg-deb -x "$deb" "$work/root"
@@ -213,7 +303,20 @@ deb)
   packaged=$work/root/usr
   expect_start "$(start_in "$packaged/$ZL_DATADIR/zhuyin-lookup" "$packaged/$ZL_BINDIR/Project1")" \
     "$(table_loaded)" "from the package, in its table folder"
+  # The names it gives the desktop: its entry's, and the class the entry expects.
+  [[ $(cat "$work/names") == "desktop=$ZL_APP_ID class=Project1" ]] ||
+    fail "the packaged program gives the desktop '$(cat "$work/names")'"
+  maintainer=$(dpkg-deb -f "$deb" Maintainer)
+  [[ $maintainer =~ ^[^@\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] || fail "Maintainer '$maintainer' has no address"
   validate_entry "$work/root/usr/$ZL_DATADIR/$entry_name"
+  ;;
+
+lintian)
+  debs=("$work"/*.deb)
+  [[ -f ${debs[0]} ]] || { fail "no package in $work"; exit 1; }
+  # Every tag shown, informational ones too; only errors and warnings fail.
+  lintian --tag-display-limit 0 --display-info --fail-on error,warning "${debs[0]}" ||
+    fail "lintian: ${debs[0]}"
   ;;
 
 *)
