@@ -22,4 +22,9 @@ for ((i = 0; i < 100; i++)); do
 done
 [[ -S $runtime/$socket ]] || { echo "weston made no socket" >&2; cat "$runtime/weston.log" >&2; exit 1; }
 
-env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" "$tests" "$@"
+# A headless weston has no seat: no keyboard, no pointer, no clipboard (Wayland's clipboard
+# goes through a seat). The tests send their input to the widgets themselves, and make the
+# window active where a compositor with a seat would; the ones that copy or paste run offscreen
+# only. Qt's Wayland text input expects a seat too, so no input method is asked for.
+env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" QT_IM_MODULE=none \
+  "$tests" --gtest_filter='-WindowListCopy.*:WindowCharacters.*' "$@"

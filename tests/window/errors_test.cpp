@@ -77,7 +77,7 @@ TEST(WindowErrors, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
   bool checked = false;
   QTimer::singleShot(0, [&] {
     EXPECT_TRUE(form.window->isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.window));
+    EXPECT_TRUE(WaitForActive(form.window));
     EXPECT_EQ(form.Edit1->text(), "");
     EXPECT_EQ(form.RichEdit1->toPlainText(), "");
     EXPECT_EQ(form.ListBox1->count(), 0);
@@ -122,7 +122,7 @@ TEST(WindowErrors, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(catcher.boxes()[0].title, "window_tests");
     EXPECT_EQ(catcher.boxes()[0].icon, QMessageBox::Critical);
     // The window and the focus it had are back.
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w->window));
+    EXPECT_TRUE(WaitForActive(w->window));
     EXPECT_TRUE(w->Button1->hasFocus());
   }
   // Still running, and the button still looks up once its handler is back.

@@ -172,8 +172,13 @@ TEST(WindowLayout, WindowHasItsCaptionBoundsFrameAndIcon) {
   ShowAndActivate(*w.form);
   EXPECT_EQ(form.window->windowTitle(), "Form1");
   EXPECT_EQ(form.window->objectName(), "Form1");
-  // Offscreen there is no frame: the outer bounds are the window's own.
-  EXPECT_EQ(form.window->frameGeometry(), QRect(255, 183, Scaled(form, 358), Scaled(form, 440)));
+  // Offscreen there is no frame: the outer bounds are the window's own. On Wayland the window's
+  // place is the compositor's, and its outer bounds hold the frame Qt draws.
+  if (WindowSystemPlacesWindows()) {
+    EXPECT_EQ(form.window->frameGeometry(), QRect(255, 183, Scaled(form, 358), Scaled(form, 440)));
+  } else {
+    EXPECT_EQ(form.window->frameGeometry().size(), QSize(Scaled(form, 358), Scaled(form, 440)));
+  }
   const Qt::WindowFlags flags = form.window->windowFlags();
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);

@@ -62,11 +62,27 @@ Window CreateWithoutTable() {
   return w;
 }
 
+bool WindowSystemPlacesWindows() {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool WaitForActive(QWidget* window) {
+  if (WindowSystemPlacesWindows())
+    return QTest::qWaitForWindowActive(window);
+  // On Wayland only the compositor activates a window, and a headless one without a seat never
+  // does: once the window is on the screen, it is made the active one here, as a compositor
+  // would on showing it.
+  if (!QTest::qWaitForWindowExposed(window))
+    return false;
+  QApplication::setActiveWindow(window);
+  return window->isActiveWindow();
+}
+
 void ShowAndActivate(TForm1& form) {
   QWidget& window = form.Window();
   window.show();
   window.activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_TRUE(WaitForActive(&window));
 }
 
 QStringList ListLines(TForm1& form) {

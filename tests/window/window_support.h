@@ -41,6 +41,11 @@ Window CreateWithoutTable();
 std::unique_ptr<TForm1> CreateIn(const std::string& dir);
 
 // Shows the window and waits until it is active.
+// Whether the window system places and activates windows as the program asks (X11, Windows,
+// Qt's offscreen platform); on Wayland the compositor alone does.
+bool WindowSystemPlacesWindows();
+// Waits until `window` is the active window; on Wayland makes it so once it is on the screen.
+bool WaitForActive(QWidget* window);
 void ShowAndActivate(TForm1& form);
 
 // Runs a lookup of `query` by clicking the button; gives the list's lines.
