@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package twice from the last commit, in two clones at two different paths,
-# one of them built under another umask and a later clock of its files, and compares the two
+# the second built under another umask and with later file times, and compares the two
 # packages byte for byte. Exits non-zero when they differ, after showing where (diffoscope when
 # installed, else the members of the two archives that differ).
 # Usage: scripts/repro-deb.sh [WORK_DIR]   (default: build-repro/, removed and made afresh)
@@ -11,11 +11,15 @@ source scripts/source-date-epoch.sh
 work=$(realpath -m "${1:-build-repro}")
 rm -rf "$work" && mkdir -p "$work"
 
-# Only what the package holds is built: no tests, benchmarks or tools' tests.
+# Only what the package holds is built: the program, its icons, its manual pages and changelog.
 build_deb() {  # clone-folder
   git clone -q --no-hardlinks "$PWD" "$1/src"
-  (cd "$1/src" && BUILD_DIR="$1/build" scripts/build.sh -DZL_TESTS=OFF -DZL_BENCH=OFF)
-  cpack -G DEB --config "$1/build/CPackConfig.cmake" -B "$1/out" >"$1/cpack.log"
+  cmake -S "$1/src" -B "$1/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZL_TESTS=OFF \
+    -DZL_BENCH=OFF >"$1/configure.log"
+  cmake --build "$1/build" -j"$(nproc)" --target Project1 zl_icons zl_gzipped >"$1/build.log"
+  # cpack gives the archive's own members (debian-binary, control.tar, data.tar) the modes the
+  # umask leaves, where dpkg-deb writes fixed ones: packages are made under Debian's usual 022.
+  (umask 022 && cpack -G DEB --config "$1/build/CPackConfig.cmake" -B "$1/out" >"$1/cpack.log")
 }
 build_deb "$work/a"
 sleep 1  # files of the second clone get other times
