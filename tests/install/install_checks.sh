@@ -100,15 +100,14 @@ check_entry() {  # root prefix
   local icons
   icons=$(find "$root$prefix/$ZL_DATADIR/icons/hicolor" -path "*/apps/$icon.png" | wc -l)
   ((icons > 0)) || fail "entry: no hicolor image for Icon '$icon'"
-  local key
   [[ $icon == "$ZL_APP_ID" ]] || fail "entry: Icon is '$icon'"
   local key
   for key in Name Name[en] GenericName Categories Keywords; do
     [[ -n $(entry_key "$entry" "$key") ]] || fail "entry: no $key"
   done
   [[ $(entry_key "$entry" Name) == 注音查詢 ]] || fail "entry: Name is not 注音查詢"
-  # The program's windows carry the class the entry names (Qt's X11 class is the application
-  # name the probe reports), and the program names this entry as its desktop file.
+  # The class of the program's X11 windows, which Qt takes from the application name (the deb
+  # check has the program report it).
   [[ $(entry_key "$entry" StartupWMClass) == Project1 ]] ||
     fail "entry: StartupWMClass is '$(entry_key "$entry" StartupWMClass)'"
 }
