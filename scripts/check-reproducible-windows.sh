@@ -34,11 +34,9 @@ compare app/Project1.exe
 zip=$(cd "$first" && ls zhuyin-lookup-*-win64.zip)
 compare "$zip"
 for build in "${builds[@]}"; do
-  for path in "$PWD" "$PWD/$build"; do
-    if grep -qaF "$path" "$build/app/Project1.exe"; then
-      echo "$build/app/Project1.exe holds the path $path" >&2
-      status=1
-    fi
-  done
+  if grep -qaF "$PWD" "$build/app/Project1.exe"; then
+    echo "$build/app/Project1.exe holds the path $PWD" >&2
+    status=1
+  fi
 done
 exit $status

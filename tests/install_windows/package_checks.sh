@@ -7,6 +7,9 @@
 #       silent install for all users or the current user (in the system language of LANG), the
 #       files, the uninstall entry, the shortcut read back and started; installed again over an
 #       older install; silent uninstall leaving nothing, and once more
+#   package_checks.sh pages     <build> <work>  the installer's first page, and its question when
+#                                               the program is installed already, in Traditional
+#                                               Chinese and in English
 # Environment: ZL_WINE_RUN and ZL_WINEPREFIX (the build's emulator), ZL_PROBE (package_probe.exe),
 # ZL_OBJDUMP, ZL_TABLE (the bundled table), ZL_SHORTCUT_NAME, ZL_REGISTRY_KEY, ZL_VERSION.
 set -euo pipefail
@@ -245,6 +248,52 @@ EOF
   # Uninstalled twice: the uninstaller of an install since removed, run in its folder again.
   wine_run "$work/Uninstall-copy.exe" /S "_?=$want" || fail "the second uninstall failed"
   left_over
+  ;;
+
+pages)
+  installer=$(echo "$packages"/*.exe)
+  uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'\\$ZL_REGISTRY_KEY
+  # What the installer shows first, started as a user does, for a user of <language>.
+  first_dialog() { # <language>
+    LANG=$1 wine_run "$installer" &
+    local installer_run=$! seen
+    seen=$(LANG=$1 wine_run "$ZL_PROBE" dialog 60 | tr -d '\r')
+    wait "$installer_run" || true
+    echo "$seen"
+  }
+  expect() { # <what was seen> <line pattern>...
+    local seen=$1 pattern
+    shift
+    for pattern in "$@"; do
+      grep -qE "$pattern" <<<"$seen" || fail "no line like \"$pattern\" in:
+$(cut -c1-200 <<<"$seen")"
+    done
+  }
+  # Both licences on the licence page, in either language, the code's with its paragraphs whole.
+  licences=('^RichEdit20W .* MIT License +Copyright \(c\) [0-9]+ .* Permission is hereby granted, free of charge, to any person obtaining a copy of this software'
+    '^RichEdit20W .*政府資料開放授權條款－第1版'
+    '^RichEdit20W .*Open Government Data License, version 1.0')
+  seen=$(first_dialog zh_TW.UTF-8)
+  expect "$seen" '^title 注音查詢 安裝 ?$' '^Button 我同意\(&A\)$' '^Button 取消$' \
+    '^Static 注音查詢 1\.0\.0' "${licences[@]}"
+  seen=$(first_dialog en_US.UTF-8)
+  expect "$seen" '^title 注音查詢 \(Zhuyin Lookup\) Setup ?$' '^Button I &Agree$' '^Button Cancel$' \
+    "${licences[@]}"
+  echo "ok: the licence page in Chinese and in English"
+
+  # Installed already: the question comes first, in the user's language; cancelled, it leaves the
+  # install as it is.
+  wine_run "$installer" /S /AllUsers
+  reg_values HKLM "$uninstall_key" >/dev/null || fail "not installed"
+  folder='C:\Program Files\Zhuyin Lookup'
+  expect "$(first_dialog zh_TW.UTF-8)" "^Static 注音查詢 已經安裝在 ${folder//\\/\\\\}。 +按「確定」移除"
+  expect "$(first_dialog en_US.UTF-8)" \
+    "^Static 注音查詢 \\(Zhuyin Lookup\\) is installed already, in ${folder//\\/\\\\}\\."
+  reg_values HKLM "$uninstall_key" >/dev/null || fail "the install is gone after a cancel"
+  wine_run "$(unixpath "$folder")/Uninstall.exe" /S
+  for _ in $(seq 120); do [ -e "$(unixpath "$folder")" ] || break; sleep 0.5; done
+  [ ! -e "$(unixpath "$folder")" ] || fail "left behind: $(find "$(unixpath "$folder")")"
+  echo "ok: the question when installed already, in Chinese and in English"
   ;;
 
 *) fail "unknown mode $mode" ;;

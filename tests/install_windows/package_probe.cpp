@@ -6,6 +6,9 @@
 //   package_probe version <file>    the file's version information as Windows reads it: the
 //                                   fixed versions, the translations, and each translation's
 //                                   strings ("<language><code page> <name> <value>");
+//   package_probe dialog <seconds>  waits for a dialog window of another program (a message box,
+//                                   the installer), prints its title and each visible control's
+//                                   class and text (line breaks as blanks), cancels it;
 //   package_probe values HKLM|HKCU <key>  a registry key's values: "<name> <type> <data>", the
 //                                   data of a DWORD in decimal; fails if there is no such key.
 #ifndef NOMINMAX
@@ -60,8 +63,8 @@ int Link(const wchar_t* file) {
   return rc;
 }
 
-// A message box of any process: the system's dialog class, visible.
-HWND FindErrorBox() {
+// A message box or other dialog of any process: the system's dialog class, visible.
+HWND FindDialog() {
   HWND found = nullptr;
   EnumWindows(
       [](HWND window, LPARAM out) -> BOOL {
@@ -103,7 +106,7 @@ int Window(int seconds) {
       },
       reinterpret_cast<LPARAM>(&view));
   const LRESULT length = view ? SendMessageW(view, WM_GETTEXTLENGTH, 0, 0) : -1;
-  HWND box = FindErrorBox();
+  HWND box = FindDialog();
   wchar_t boxText[512] = L"";
   if (box)
     GetDlgItemTextW(box, 0xFFFF, boxText, 512);
@@ -112,6 +115,43 @@ int Window(int seconds) {
   if (box)
     PostMessageW(box, WM_CLOSE, 0, 0);
   PostMessageW(form, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+std::string WindowText(HWND window) {
+  std::wstring text(static_cast<size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  text.resize(static_cast<size_t>(
+      SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  for (wchar_t& c : text)
+    if (c == L'\r' || c == L'\n')
+      c = L' ';
+  return Utf8(text.c_str());
+}
+
+int Dialog(int seconds) {
+  HWND dialog = nullptr;
+  for (int waited = 0; !dialog && waited < seconds * 10; ++waited) {
+    dialog = FindDialog();
+    if (!dialog)
+      Sleep(100);
+  }
+  if (!dialog) {
+    std::printf("no dialog\n");
+    return 1;
+  }
+  Sleep(1000); // the page shows its controls and fills them in
+  std::printf("title %s\n", WindowText(dialog).c_str());
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM) -> BOOL {
+        wchar_t cls[64] = L"";
+        GetClassNameW(child, cls, 64);
+        if (IsWindowVisible(child))
+          std::printf("%s %s\n", Utf8(cls).c_str(), WindowText(child).c_str());
+        return TRUE;
+      },
+      0);
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   return 0;
 }
 
@@ -197,11 +237,14 @@ int wmain(int argc, wchar_t** argv) {
     return Link(argv[2]);
   if (argc == 3 && std::wcscmp(argv[1], L"window") == 0)
     return Window(_wtoi(argv[2]));
+  if (argc == 3 && std::wcscmp(argv[1], L"dialog") == 0)
+    return Dialog(_wtoi(argv[2]));
   if (argc == 3 && std::wcscmp(argv[1], L"version") == 0)
     return Version(argv[2]);
   if (argc == 4 && std::wcscmp(argv[1], L"values") == 0)
     return Values(argv[2], argv[3]);
   std::fprintf(stderr,
-               "usage: package_probe link FILE | window SECONDS | version FILE | values ROOT KEY\n");
+               "usage: package_probe link FILE | window SECONDS | dialog SECONDS | version FILE | "
+               "values ROOT KEY\n");
   return 2;
 }
