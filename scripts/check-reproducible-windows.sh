@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Windows program and its ZIP twice from this checkout, in two build folders of
-# different names, and fails unless both give the same bytes and neither program holds a path of
-# the checkout or of its build folder. Time stamps come from SOURCE_DATE_EPOCH (the last
+# Builds the Windows program, its ZIP and its installer twice from this checkout, in two build
+# folders of different names, and fails unless both give the same bytes and neither program
+# holds a path of the checkout or of its build folder. Time stamps come from SOURCE_DATE_EPOCH (the last
 # commit's time unless set). Extra arguments go to CMake's configure.
 #   scripts/check-reproducible-windows.sh   # folders build-repro-1/ and build-repro-second/
 set -euo pipefail
@@ -16,7 +16,7 @@ for build in "${builds[@]}"; do
   cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DZL_TESTS=OFF -DZL_BENCH=OFF "$@" >/dev/null
   cmake --build "$build" -j"$(nproc)" >/dev/null
-  (cd "$build" && cpack -G ZIP >/dev/null)
+  (cd "$build" && cpack -G "ZIP;NSIS" >/dev/null)
   echo "$build: built in $((SECONDS - start)) s"
 done
 
@@ -31,8 +31,9 @@ compare() { # <file in the build folder>
   fi
 }
 compare app/Project1.exe
-zip=$(cd "$first" && ls zhuyin-lookup-*-win64.zip)
-compare "$zip"
+for package in $(cd "$first" && ls zhuyin-lookup-*-win64.zip zhuyin-lookup-*-win64.exe); do
+  compare "$package"
+done
 for build in "${builds[@]}"; do
   if grep -qaF "$PWD" "$build/app/Project1.exe"; then
     echo "$build/app/Project1.exe holds the path $PWD" >&2

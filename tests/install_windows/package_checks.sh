@@ -137,7 +137,13 @@ $block FileDescription $description
 $block ProductVersion $ZL_VERSION
 $block OriginalFilename $(basename "$installer" | sed 's/\./\\./g')"
   done
-  echo "ok: $installer is a GUI program with its version information"
+  # Its manifest: aware of the screen's pixels per inch (drawn sharp, not stretched), and asking
+  # for no more rights than the user has (an administrator is asked to raise them).
+  manifest=$(LC_ALL=C grep -ao '<assembly .*</assembly>' "$installer")
+  grep -q '<dpiAware xmlns="[^"]*">true</dpiAware>' <<<"$manifest" || fail "the installer is not DPI aware"
+  grep -q '<requestedExecutionLevel level="highestAvailable"' <<<"$manifest" ||
+    fail "the installer's execution level: $manifest"
+  echo "ok: $installer is a GUI program with its version information and manifest"
   ;;
 
 zip)
