@@ -11,11 +11,14 @@
 #                                               the program is installed already, in Traditional
 #                                               Chinese and in English
 # Environment: ZL_WINE_RUN and ZL_WINEPREFIX (the build's emulator), ZL_PROBE (package_probe.exe),
-# ZL_OBJDUMP, ZL_TABLE (the bundled table), ZL_SHORTCUT_NAME, ZL_REGISTRY_KEY, ZL_VERSION.
+# ZL_OBJDUMP, ZL_TABLE (the bundled table), ZL_ICON (the program's icon file), ZL_SHORTCUT_NAME,
+# ZL_REGISTRY_KEY, ZL_VERSION.
 set -euo pipefail
 mode=$1 build=$2 work=$3
 packages=$(dirname "$work")/packages
 files="LICENSE.txt OGDL-Taiwan-1.0.txt Project1.exe phonetic.txt 讀我.txt"
+# The uninstall entry's key, under HKLM or HKCU.
+entry="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$ZL_REGISTRY_KEY"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 wine_run() { "$ZL_WINE_RUN" "$ZL_WINEPREFIX" "$@"; }
@@ -137,13 +140,18 @@ $block FileDescription $description
 $block ProductVersion $ZL_VERSION
 $block OriginalFilename $(basename "$installer" | sed 's/\./\\./g')"
   done
+  # The program's icon, whose one image the installer carries as its own.
+  python3 -c 'import sys
+image = open(sys.argv[1], "rb").read()[22:]  # after the header and the one directory entry
+sys.exit(image not in open(sys.argv[2], "rb").read())' "$ZL_ICON" "$installer" ||
+    fail "the installer lacks the program's icon"
   # Its manifest: aware of the screen's pixels per inch (drawn sharp, not stretched), and asking
   # for no more rights than the user has (an administrator is asked to raise them).
   manifest=$(LC_ALL=C grep -ao '<assembly .*</assembly>' "$installer")
   grep -q '<dpiAware xmlns="[^"]*">true</dpiAware>' <<<"$manifest" || fail "the installer is not DPI aware"
   grep -q '<requestedExecutionLevel level="highestAvailable"' <<<"$manifest" ||
     fail "the installer's execution level: $manifest"
-  echo "ok: $installer is a GUI program with its version information and manifest"
+  echo "ok: $installer is a GUI program with its version information, icon and manifest"
   ;;
 
 zip)
@@ -175,7 +183,6 @@ installer)
     folder=$(unixpath "$(wine_run cmd /c echo '%LOCALAPPDATA%' | tr -d '\r')\\Programs\\Zhuyin Lookup")
     menu=$(unixpath "$(wine_run cmd /c echo '%APPDATA%' | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
   fi
-  entry="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$ZL_REGISTRY_KEY"
   link=$menu/$ZL_SHORTCUT_NAME.lnk
   # A run cut short may have left its install, which the installer would first try to remove.
   wine_run reg delete "$root\\$entry" /f >/dev/null 2>&1 || true
@@ -222,9 +229,8 @@ EOF
   # Closed, the program must have ended before the uninstaller can remove it.
   for _ in $(seq 100); do pgrep -f 'Project1\.exe' >/dev/null || break; sleep 0.2; done
 
-  # Over an older install (another table, another version): that one goes, this one is there
-  # once, with the bundled table.
-  # (Earlier installers also left an empty key of their own.)
+  # Over an older install (another table, another version, and the empty key that installers
+  # before this one left): that one goes, this one is there once, with the bundled table.
   printf 'ㄅ=old\r\n' >"$folder/phonetic.txt"
   wine_run reg add "$root\\$entry" /v DisplayVersion /t REG_SZ /d 0.9.0 /f >/dev/null
   case $root in HKLM) hive=HKEY_LOCAL_MACHINE ;; *) hive=HKEY_CURRENT_USER ;; esac
@@ -258,7 +264,6 @@ EOF
 
 pages)
   installer=$(echo "$packages"/*.exe)
-  uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'\\$ZL_REGISTRY_KEY
   # What the installer shows first, started as a user does, for a user of <language>.
   first_dialog() { # <language>
     LANG=$1 wine_run "$installer" &
@@ -290,12 +295,12 @@ $(cut -c1-200 <<<"$seen")"
   # Installed already: the question comes first, in the user's language; cancelled, it leaves the
   # install as it is.
   wine_run "$installer" /S /AllUsers
-  reg_values HKLM "$uninstall_key" >/dev/null || fail "not installed"
+  reg_values HKLM "$entry" >/dev/null || fail "not installed"
   folder='C:\Program Files\Zhuyin Lookup'
   expect "$(first_dialog zh_TW.UTF-8)" "^Static 注音查詢 已經安裝在 ${folder//\\/\\\\}。 +按「確定」移除"
   expect "$(first_dialog en_US.UTF-8)" \
     "^Static 注音查詢 \\(Zhuyin Lookup\\) is installed already, in ${folder//\\/\\\\}\\."
-  reg_values HKLM "$uninstall_key" >/dev/null || fail "the install is gone after a cancel"
+  reg_values HKLM "$entry" >/dev/null || fail "the install is gone after a cancel"
   wine_run "$(unixpath "$folder")/Uninstall.exe" /S
   for _ in $(seq 120); do [ -e "$(unixpath "$folder")" ] || break; sleep 0.5; done
   [ ! -e "$(unixpath "$folder")" ] || fail "left behind: $(find "$(unixpath "$folder")")"
