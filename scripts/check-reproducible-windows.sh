@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows program, its ZIP and its installer twice from this checkout, in two build
 # folders of different names, and fails unless both give the same bytes and neither program
-# holds a path of the checkout or of its build folder. Time stamps come from SOURCE_DATE_EPOCH (the last
-# commit's time unless set). Extra arguments go to CMake's configure.
+# holds a path of the checkout or of its build folder. Time stamps come from SOURCE_DATE_EPOCH
+# (the last commit's time unless set). Extra arguments go to CMake's configure.
 #   scripts/check-reproducible-windows.sh   # folders build-repro-1/ and build-repro-second/
 set -euo pipefail
 cd "$(dirname "$0")/.."
