@@ -4,7 +4,8 @@
 # Usage: scripts/deps.sh [--windows] [extra-package ...]
 #   --windows: also what the Windows build needs: the MinGW-w64 cross compiler, GoogleTest's
 #   source, Wine to run the tests, Xvfb for a display, NSIS for the installer, Python for the
-#   icon, unzip and pgrep for the package tests.
+#   icon, unzip and pgrep for the package tests, and the zh_TW locale under which they run the
+#   installer.
 set -euo pipefail
 
 packages=(
@@ -17,7 +18,8 @@ packages=(
 )
 if [ "${1:-}" = --windows ]; then
   shift
-  packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth nsis python3 unzip procps)
+  packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 xvfb xauth nsis python3 unzip procps
+    locales-all)
 fi
 packages+=("$@")
 

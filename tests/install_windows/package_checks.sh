@@ -1,20 +1,103 @@
 #!/usr/bin/env bash
 # The Windows packages under Wine, as a user meets them.
-#   package_checks.sh make      <build> <work>  makes the ZIP and the installer with CPack
+#   package_checks.sh make      <build> <work>  makes the ZIP and the installer with CPack; checks
+#                                               the installer file and the build's program file
 #   package_checks.sh zip       <build> <work>  unzips, checks the folder, starts the program there
-#   package_checks.sh installer <build> <work>  silent install, the shortcut read back and started,
-#                                               the list entry, silent uninstall leaving nothing
+#   package_checks.sh installer <build> <work> all|current
+#       silent install for all users or the current user (in the system language of LANG), the
+#       files, the uninstall entry, the shortcut read back and started; installed again over an
+#       older install; silent uninstall leaving nothing, and once more
+#   package_checks.sh pages     <build> <work>  the installer's first page, and its question when
+#                                               the program is installed already, in Traditional
+#                                               Chinese and in English
 # Environment: ZL_WINE_RUN and ZL_WINEPREFIX (the build's emulator), ZL_PROBE (package_probe.exe),
-# ZL_TABLE (the bundled table), ZL_SHORTCUT_NAME, ZL_REGISTRY_KEY.
+# ZL_OBJDUMP, ZL_TABLE (the bundled table), ZL_ICON (the program's icon file), ZL_SHORTCUT_NAME,
+# ZL_REGISTRY_KEY, ZL_VERSION.
 set -euo pipefail
 mode=$1 build=$2 work=$3
 packages=$(dirname "$work")/packages
+files="LICENSE.txt OGDL-Taiwan-1.0.txt Project1.exe phonetic.txt 讀我.txt"
+# The uninstall entry's key, under HKLM or HKCU.
+entry="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$ZL_REGISTRY_KEY"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 wine_run() { "$ZL_WINE_RUN" "$ZL_WINEPREFIX" "$@"; }
 winpath() { WINEPREFIX=$ZL_WINEPREFIX WINEDEBUG=-all winepath -w "$1" 2>/dev/null; }
+unixpath() { WINEPREFIX=$ZL_WINEPREFIX WINEDEBUG=-all winepath -u "$1" 2>/dev/null; }
+listing() { (cd "$1" && ls | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'); }
 # The program's window, found from another process: what its view holds and any error box.
 probe_window() { wine_run "$ZL_PROBE" window 60 | tr -d '\r'; }
+
+# A program Windows starts without a console.
+check_gui() { # <file>
+  local dump
+  dump=$("$ZL_OBJDUMP" -p "$1")
+  grep -qE '^Subsystem[[:space:]]+00000002[[:space:]]+\(Windows GUI\)' <<<"$dump" ||
+    fail "$1 is not a GUI program: $(grep '^Subsystem' <<<"$dump")"
+}
+
+# The version information of <file> as Windows reads it for a user of <language> (a LANG value)
+# holds each line of <lines>.
+check_version() { # <file> <language> <lines>
+  local info line
+  info=$(LANG=$2 wine_run "$ZL_PROBE" version "$(winpath "$1")" | tr -d '\r')
+  while IFS= read -r line; do
+    grep -qxE "$line" <<<"$info" || fail "$1, read in $2: no \"$line\" in its version information:
+$info"
+  done <<<"file version $ZL_VERSION.0
+product version $ZL_VERSION.0
+$3"
+}
+
+# Project1.exe: a GUI program whose version information has a Traditional Chinese block and an
+# English one.
+check_program_file() { # <file>
+  check_gui "$1"
+  local block lines=""
+  for block in 040404b0 040904b0; do
+    lines+="translation $block
+$block CompanyName Zhuyin Lookup Project
+$block FileVersion $ZL_VERSION
+$block InternalName Project1
+$block OriginalFilename Project1\.exe
+$block ProductVersion $ZL_VERSION
+"
+  done
+  check_version "$1" en_US.UTF-8 "${lines}040404b0 FileDescription 注音查詢
+040404b0 ProductName 注音查詢
+040404b0 LegalCopyright 著作權所有 \(c\) [0-9]{4} 本專案作者
+040904b0 FileDescription 注音查詢 Zhuyin lookup
+040904b0 ProductName 注音查詢 Zhuyin Lookup
+040904b0 LegalCopyright Copyright \(c\) [0-9]{4} the project's authors"
+  echo "ok: $1 is a GUI program with its version information"
+}
+
+# The folder as a user finds it, unzipped or installed: the files, text with CR LF line ends (and
+# a byte order mark where it is not ASCII) that Notepad shows, the table, the program file.
+check_folder() { # <folder> [extra file...]
+  local folder=$1
+  shift
+  local want
+  want=$(printf '%s\n' $files "$@" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  [ "$(listing "$folder")" = "$want" ] || fail "$folder holds: $(listing "$folder")"
+  cmp "$folder/phonetic.txt" "$ZL_TABLE" || fail "the table differs from the bundled one"
+  local text
+  for text in "$folder"/*.txt; do
+    [ "$(tail -c 2 "$text" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "$text: no CR LF at its end"
+    [ "$(LC_ALL=C grep -c $'\r$' "$text")" = "$(tr -cd '\n' <"$text" | wc -c)" ] ||
+      fail "$text: a line without CR LF"
+    if LC_ALL=C grep -q $'[\x80-\xff]' "$text" && [ "$(basename "$text")" != phonetic.txt ]; then
+      [ "$(head -c 3 "$text" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+        fail "$text: UTF-8 without a byte order mark"
+    fi
+  done
+  grep -q 'phonetic.txt' "$folder/讀我.txt" && grep -q '政府資料開放授權條款' "$folder/讀我.txt" &&
+    grep -q 'https://data.gov.tw/license' "$folder/讀我.txt" || fail "讀我.txt lacks the table's notice"
+  grep -q '^MIT License' "$folder/LICENSE.txt" || fail "LICENSE.txt"
+  grep -q '^Open Government Data License, version 1.0' "$folder/OGDL-Taiwan-1.0.txt" &&
+    grep -q '政府資料開放授權條款－第1版' "$folder/OGDL-Taiwan-1.0.txt" || fail "OGDL-Taiwan-1.0.txt"
+  check_program_file "$folder/Project1.exe"
+}
 
 # Starts the program with `$@` (in the background) and checks that it came up on the bundled
 # table without an error box.
@@ -31,21 +114,51 @@ expect_table_shown() {
   [ "${length:-0}" -gt 10000 ] || fail "the view holds ${length:-nothing}, not the table"
 }
 
+# The values of a registry key, "<name> <type> <data>" a line, as Windows reads them.
+reg_values() { # <root> <key>
+  wine_run "$ZL_PROBE" values "$1" "$2" | tr -d '\r'
+}
+
 case $mode in
 make)
   rm -rf "$packages"
   cpack --config "$build/CPackConfig.cmake" -B "$packages" -G "ZIP;NSIS" >/dev/null
   ls "$packages"/*.zip "$packages"/*.exe
+  check_program_file "$build/app/Project1.exe"
+  # The installer: a version resource for each of its languages, Windows reading the user's.
+  installer=$(echo "$packages"/*.exe)
+  check_gui "$installer"
+  for language in zh_TW.UTF-8 en_US.UTF-8; do
+    case $language in
+    zh_TW*) block=040403b6 product=注音查詢 description="注音查詢 安裝程式" ;;
+    *) block=040904e4 product="注音查詢 Zhuyin Lookup" description="注音查詢 Zhuyin Lookup setup" ;;
+    esac
+    check_version "$installer" $language "translation $block
+$block CompanyName Zhuyin Lookup Project
+$block ProductName $product
+$block FileDescription $description
+$block ProductVersion $ZL_VERSION
+$block OriginalFilename $(basename "$installer" | sed 's/\./\\./g')"
+  done
+  # The program's icon, whose one image the installer carries as its own.
+  python3 -c 'import sys
+image = open(sys.argv[1], "rb").read()[22:]  # after the header and the one directory entry
+sys.exit(image not in open(sys.argv[2], "rb").read())' "$ZL_ICON" "$installer" ||
+    fail "the installer lacks the program's icon"
+  # Its manifest: aware of the screen's pixels per inch (drawn sharp, not stretched), and asking
+  # for no more rights than the user has (an administrator is asked to raise them).
+  manifest=$(LC_ALL=C grep -ao '<assembly .*</assembly>' "$installer")
+  grep -q '<dpiAware xmlns="[^"]*">true</dpiAware>' <<<"$manifest" || fail "the installer is not DPI aware"
+  grep -q '<requestedExecutionLevel level="highestAvailable"' <<<"$manifest" ||
+    fail "the installer's execution level: $manifest"
+  echo "ok: $installer is a GUI program with its version information, icon and manifest"
   ;;
 
 zip)
   rm -rf "$work" && mkdir -p "$work"
   (cd "$work" && unzip -q "$packages"/*.zip)
   folder=$(echo "$work"/*/)
-  listing=$(cd "$folder" && ls | sort | tr '\n' ' ')
-  [ "$listing" = "LICENSE.txt Project1.exe README-phonetic.txt phonetic.txt " ] ||
-    fail "the ZIP holds: $listing"
-  cmp "$folder/phonetic.txt" "$ZL_TABLE" || fail "the table differs from the bundled one"
+  check_folder "$folder"
   # Double-clicked, the program starts in its own folder and finds the table beside it.
   expect_table_shown sh -c "cd '$folder' && exec '$ZL_WINE_RUN' '$ZL_WINEPREFIX' Project1.exe"
   # The probe does see a failure: started elsewhere, the program shows the open error.
@@ -58,41 +171,140 @@ zip)
   ;;
 
 installer)
+  scope=$4
   rm -rf "$work" && mkdir -p "$work"
-  target=$work/install
-  key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$ZL_REGISTRY_KEY"
-  # A run cut short may have left its install registered, which the installer would first try to
-  # uninstall from a folder since removed.
-  wine_run reg delete "$key" /f >/dev/null 2>&1 || true
-  case $target in *' '*) fail "the installer takes no blank in its folder: $target" ;; esac
-  wine_run "$packages"/*.exe /S "/D=$(winpath "$target")"
-  listing=$(cd "$target" && ls | sort | tr '\n' ' ')
-  [ "$listing" = "LICENSE.txt Project1.exe README-phonetic.txt Uninstall.exe phonetic.txt " ] ||
-    fail "the install folder holds: $listing"
+  installer=$(echo "$packages"/*.exe)
+  if [ "$scope" = all ]; then
+    root=HKLM option=/AllUsers
+    folder=$(unixpath 'C:\Program Files\Zhuyin Lookup')
+    menu=$ZL_WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
+  else
+    root=HKCU option=/CurrentUser
+    folder=$(unixpath "$(wine_run cmd /c echo '%LOCALAPPDATA%' | tr -d '\r')\\Programs\\Zhuyin Lookup")
+    menu=$(unixpath "$(wine_run cmd /c echo '%APPDATA%' | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
+  fi
+  link=$menu/$ZL_SHORTCUT_NAME.lnk
+  # A run cut short may have left its install, which the installer would first try to remove.
+  wine_run reg delete "$root\\$entry" /f >/dev/null 2>&1 || true
+  rm -rf "$folder" "$link"
+  menu_before=$(find "$menu" 2>/dev/null | sort)
 
-  menu=$ZL_WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
-  link=$(find "$menu" -name "$ZL_SHORTCUT_NAME.lnk" | head -n 1)
-  [ -n "$link" ] || fail "no Start-menu shortcut $ZL_SHORTCUT_NAME"
+  wine_run "$installer" /S "$option"
+  check_folder "$folder" Uninstall.exe
+  want=$(winpath "$folder")
+
+  # The entry in the list of installed programs, every value with its type; the name in the
+  # system's language, the size in KiB.
+  case ${LANG:-} in zh_TW*) name=注音查詢 ;; *) name="注音查詢 (Zhuyin Lookup)" ;; esac
+  values=$(reg_values $root "$entry")
+  echo "$values"
+  size=$(du -sk --apparent-size "$folder" | cut -f1)
+  kib=$(sed -n 's/^EstimatedSize REG_DWORD //p' <<<"$values")
+  [ -n "$kib" ] && [ "$kib" -ge $((size * 9 / 10)) ] && [ "$kib" -le $((size * 11 / 10 + 4)) ] ||
+    fail "EstimatedSize ${kib:-missing} for a folder of $size KiB"
+  [ "$(grep -v '^EstimatedSize ' <<<"$values" | LC_ALL=C sort)" = "$(LC_ALL=C sort <<EOF
+DisplayIcon REG_SZ $want\Project1.exe,0
+DisplayName REG_SZ $name
+DisplayVersion REG_SZ $ZL_VERSION
+InstallLocation REG_SZ $want
+NoModify REG_DWORD 1
+NoRepair REG_DWORD 1
+Publisher REG_SZ Zhuyin Lookup Project
+QuietUninstallString REG_SZ "$want\Uninstall.exe" /S
+UninstallString REG_SZ "$want\Uninstall.exe"
+EOF
+)" ] || fail "the uninstall entry"
+
+  # The shortcut, in this scope's Start menu, directly (no folder, no uninstall shortcut).
+  [ -e "$link" ] || fail "no Start-menu shortcut $link"
+  added=$(comm -13 <(echo "$menu_before") <(find "$menu" | sort))
+  [ "$added" = "$link" ] || fail "the Start menu has gained: $added"
   read_back=$(wine_run "$ZL_PROBE" link "$(winpath "$link")" | tr -d '\r')
   echo "$read_back"
-  want=$(winpath "$target")
   grep -qxF "target $want\\Project1.exe" <<<"$read_back" || fail "the shortcut's target"
   grep -qxF "folder $want" <<<"$read_back" || fail "the shortcut's working folder"
-
-  wine_run reg query "$key" /v DisplayName | tr -d '\r' | grep DisplayName ||
-    fail "no entry in the list of installed programs"
 
   # Started through the shortcut, as the Start menu does.
   expect_table_shown "$ZL_WINE_RUN" "$ZL_WINEPREFIX" start "$(winpath "$link")"
   # Closed, the program must have ended before the uninstaller can remove it.
   for _ in $(seq 100); do pgrep -f 'Project1\.exe' >/dev/null || break; sleep 0.2; done
 
+  # Over an older install (another table, another version, and the empty key that installers
+  # before this one left): that one goes, this one is there once, with the bundled table.
+  printf 'ㄅ=old\r\n' >"$folder/phonetic.txt"
+  wine_run reg add "$root\\$entry" /v DisplayVersion /t REG_SZ /d 0.9.0 /f >/dev/null
+  case $root in HKLM) hive=HKEY_LOCAL_MACHINE ;; *) hive=HKEY_CURRENT_USER ;; esac
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s\\Software\\%s]\r\n' \
+    $hive "$ZL_REGISTRY_KEY" >"$work/older.reg"
+  wine_run reg import "$(winpath "$work/older.reg")" >/dev/null 2>&1
+  reg_values $root "Software\\$ZL_REGISTRY_KEY" >/dev/null || fail "no key made for the older install"
+  wine_run "$installer" /S "$option"
+  check_folder "$folder" Uninstall.exe
+  grep -qxF "DisplayVersion REG_SZ $ZL_VERSION" <(reg_values $root "$entry") ||
+    fail "the version after the update"
+  [ -e "$link" ] || fail "no shortcut after the update"
+
   # The uninstaller runs a copy of itself from a temporary folder and returns at once.
-  wine_run "$target/Uninstall.exe" /S
-  for _ in $(seq 120); do [ -e "$target" ] || break; sleep 0.5; done
-  [ ! -e "$target" ] || fail "left behind: $(find "$target")"
-  [ ! -e "$link" ] && [ ! -e "$(dirname "$link")" ] || fail "the Start-menu folder is left"
-  if wine_run reg query "$key" >/dev/null 2>&1; then fail "the list entry is left"; fi
+  cp "$folder/Uninstall.exe" "$work/Uninstall-copy.exe"
+  wine_run "$folder/Uninstall.exe" /S
+  for _ in $(seq 120); do [ -e "$folder" ] || break; sleep 0.5; done
+  left_over() {
+    [ ! -e "$folder" ] || fail "left behind: $(find "$folder")"
+    [ ! -e "$link" ] || fail "the shortcut is left"
+    local key
+    for key in "$entry" "Software\\$ZL_REGISTRY_KEY"; do
+      if reg_values $root "$key" >/dev/null; then fail "$root\\$key is left"; fi
+    done
+  }
+  left_over
+  # Uninstalled twice: the uninstaller of an install since removed, run in its folder again.
+  wine_run "$work/Uninstall-copy.exe" /S "_?=$want" || fail "the second uninstall failed"
+  left_over
+  ;;
+
+pages)
+  installer=$(echo "$packages"/*.exe)
+  # What the installer shows first, started as a user does, for a user of <language>.
+  first_dialog() { # <language>
+    LANG=$1 wine_run "$installer" &
+    local installer_run=$! seen
+    seen=$(LANG=$1 wine_run "$ZL_PROBE" dialog 60 | tr -d '\r')
+    wait "$installer_run" || true
+    echo "$seen"
+  }
+  expect() { # <what was seen> <line pattern>...
+    local seen=$1 pattern
+    shift
+    for pattern in "$@"; do
+      grep -qE "$pattern" <<<"$seen" || fail "no line like \"$pattern\" in:
+$(cut -c1-200 <<<"$seen")"
+    done
+  }
+  # Both licences on the licence page, in either language, the code's with its paragraphs whole.
+  licences=('^RichEdit20W .* MIT License +Copyright \(c\) [0-9]+ .* Permission is hereby granted, free of charge, to any person obtaining a copy of this software'
+    '^RichEdit20W .*政府資料開放授權條款－第1版'
+    '^RichEdit20W .*Open Government Data License, version 1.0')
+  seen=$(first_dialog zh_TW.UTF-8)
+  expect "$seen" '^title 注音查詢 安裝 ?$' '^Button 我同意\(&A\)$' '^Button 取消$' \
+    '^Static 注音查詢 1\.0\.0' "${licences[@]}"
+  seen=$(first_dialog en_US.UTF-8)
+  expect "$seen" '^title 注音查詢 \(Zhuyin Lookup\) Setup ?$' '^Button I &Agree$' '^Button Cancel$' \
+    "${licences[@]}"
+  echo "ok: the licence page in Chinese and in English"
+
+  # Installed already: the question comes first, in the user's language; cancelled, it leaves the
+  # install as it is.
+  wine_run "$installer" /S /AllUsers
+  reg_values HKLM "$entry" >/dev/null || fail "not installed"
+  folder='C:\Program Files\Zhuyin Lookup'
+  expect "$(first_dialog zh_TW.UTF-8)" "^Static 注音查詢 已經安裝在 ${folder//\\/\\\\}。 +按「確定」移除"
+  expect "$(first_dialog en_US.UTF-8)" \
+    "^Static 注音查詢 \\(Zhuyin Lookup\\) is installed already, in ${folder//\\/\\\\}\\."
+  reg_values HKLM "$entry" >/dev/null || fail "the install is gone after a cancel"
+  wine_run "$(unixpath "$folder")/Uninstall.exe" /S
+  for _ in $(seq 120); do [ -e "$(unixpath "$folder")" ] || break; sleep 0.5; done
+  [ ! -e "$(unixpath "$folder")" ] || fail "left behind: $(find "$(unixpath "$folder")")"
+  echo "ok: the question when installed already, in Chinese and in English"
   ;;
 
 *) fail "unknown mode $mode" ;;
