@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the window's tests once more on Wayland: under a headless weston of its own, with Qt's
-# Wayland platform and no X display, in the build scripts/test.sh made (or $BUILD_DIR).
+# Wayland platform and no X display, in the build scripts/test.sh made (or $BUILD_DIR); then
+# starts the installed launcher there as a Wayland session would, with no platform chosen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -28,3 +29,22 @@ done
 # only. Qt's Wayland text input expects a seat too, so no input method is asked for.
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" QT_IM_MODULE=none \
   "$tests" --gtest_filter='-WindowListCopy.*:WindowCharacters.*' "$@"
+
+# A session with Wayland alone: Qt chooses its platform itself. The install tests' launch probe
+# reports what the program shows, the platform Qt chose and the name the program gives the
+# compositor (its app_id, the menu entry's name).
+cmake --install "$build" --prefix "$runtime/prefix" >/dev/null
+probe_dir=$(realpath "$build/tests/install/probe-plugins")
+entries=("$runtime"/prefix/share/applications/*.desktop)
+app_id=$(basename "${entries[0]}" .desktop)
+report=$(cd "$runtime" && env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland \
+  WAYLAND_DISPLAY="$socket" QT_IM_MODULE=none QT_PLUGIN_PATH="$probe_dir" \
+  QT_QPA_GENERIC_PLUGINS=zl-launch-probe timeout 60 "$runtime/prefix/bin/zhuyin-lookup" 2>&1) || true
+echo "$report" | grep '^zl-launch-probe' || true
+lines=$(($(tr -cd '\n' <data/phonetic.txt | wc -c) + 1))
+if ! grep -qx "zl-launch-probe: loaded $lines lines" <<<"$report" ||
+  ! grep -qx "zl-launch-probe-names: desktop=$app_id class=Project1 platform=wayland" <<<"$report"; then
+  echo "FAIL: the installed program did not start on Wayland with the bundled table" >&2
+  echo "$report" >&2
+  exit 1
+fi

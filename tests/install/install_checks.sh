@@ -303,7 +303,7 @@ deb)
   expect_start "$(start_in "$packaged/$ZL_DATADIR/zhuyin-lookup" "$packaged/$ZL_BINDIR/Project1")" \
     "$(table_loaded)" "from the package, in its table folder"
   # The names it gives the desktop: its entry's, and the class the entry expects.
-  [[ $(cat "$work/names") == "desktop=$ZL_APP_ID class=Project1" ]] ||
+  [[ $(cat "$work/names") == "desktop=$ZL_APP_ID class=Project1 platform=offscreen" ]] ||
     fail "the packaged program gives the desktop '$(cat "$work/names")'"
   maintainer=$(dpkg-deb -f "$deb" Maintainer)
   [[ $maintainer =~ ^[^@\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] || fail "Maintainer '$maintainer' has no address"

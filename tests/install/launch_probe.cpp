@@ -4,8 +4,8 @@
 // Qt loads it through QT_PLUGIN_PATH and QT_QPA_GENERIC_PLUGINS=zl-launch-probe while the
 // application object is made, so the program itself starts unchanged and is never told it is
 // being tested. The probe prints the names the program gives the desktop, on a line
-// "zl-launch-probe-names: desktop=<desktop file name> class=<application name>" (Qt's X11
-// window class), then one line "zl-launch-probe: <verdict>", and ends the process.
+// "zl-launch-probe-names: desktop=<desktop file name> class=<application name> platform=<Qt's
+// platform>" (the application name is Qt's X11 window class), then one line "zl-launch-probe: <verdict>", and ends the process.
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -25,9 +25,10 @@ namespace {
 constexpr int kDeadlineMs = 20000;
 
 void Report(const QString& verdict) {
-  std::printf("zl-launch-probe-names: desktop=%s class=%s\n",
+  std::printf("zl-launch-probe-names: desktop=%s class=%s platform=%s\n",
               QGuiApplication::desktopFileName().toUtf8().constData(),
-              QCoreApplication::applicationName().toUtf8().constData());
+              QCoreApplication::applicationName().toUtf8().constData(),
+              QGuiApplication::platformName().toUtf8().constData());
   std::printf("zl-launch-probe: %s\n", verdict.toUtf8().constData());
   std::fflush(stdout);
   // Ends at once, from inside whatever loop runs (the error box runs one of its own); the
