@@ -151,8 +151,7 @@ void FormWindow::Create(const FormDescription& d) {
   for (std::size_t i = 0; i < d.controls.size(); ++i) {
     const ControlDescription c = ScaledControl(d.controls[i], scale_);
     CreateControl(c, ControlFont(i));
-    extent_.cx = std::max<LONG>(extent_.cx, c.left + c.width);
-    extent_.cy = std::max<LONG>(extent_.cy, c.top + c.height);
+    Extend(c);
   }
 
   // Dialog navigation follows the order of the child windows: the tab order, each label
@@ -178,9 +177,13 @@ void FormWindow::Create(const FormDescription& d) {
   }
   UpdateScrollBars();
 
-  // Created on a monitor of another resolution than the system's: laid out for that one.
-  const int ppi = WindowPpi(window_);
-  ChangeResolution(ppi, nullptr);
+  // Created on a monitor whose resolution is not the system's: laid out for that one.
+  ChangeResolution(WindowPpi(window_), nullptr);
+}
+
+void FormWindow::Extend(const ControlDescription& scaled) {
+  extent_.cx = std::max<LONG>(extent_.cx, scaled.left + scaled.width);
+  extent_.cy = std::max<LONG>(extent_.cy, scaled.top + scaled.height);
 }
 
 void FormWindow::ChangeResolution(int ppi, const RECT* suggested) {
@@ -202,8 +205,7 @@ void FormWindow::ChangeResolution(int ppi, const RECT* suggested) {
     // After the font, which sets a list's rows to its own height.
     if (c.kind == ControlClass::ListBox)
       SendMessageW(control, LB_SETITEMHEIGHT, 0, c.itemHeight);
-    extent_.cx = std::max<LONG>(extent_.cx, c.left + c.width);
-    extent_.cy = std::max<LONG>(extent_.cy, c.top + c.height);
+    Extend(c);
   }
   // Where the system suggests (the window keeps its place on the new screen), else scaled
   // where it stands.

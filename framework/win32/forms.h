@@ -72,6 +72,8 @@ private:
   // The fonts and the layout's scale at `ppi` pixels per inch.
   void ApplyResolution(int ppi);
   TControl* CreateControl(const ControlDescription& d, HFONT font);
+  // The client area the window scrolls reaches a control's (scaled) bounds.
+  void Extend(const ControlDescription& scaled);
   // The font of the description's control `index`: its own, or the window's.
   HFONT ControlFont(std::size_t index) const;
   void RestoreFocus();

@@ -16,18 +16,17 @@
 
 namespace framework::win32 {
 
-// One message handled under the event guard: an exception leaving `handle` is shown, and the
-// message answers 0.
+// One message handled under the event guard (framework::Guarded): an exception leaving
+// `handle` is shown, and the message answers 0.
 template <class F> LRESULT GuardedMessage(F&& handle) noexcept {
-  try {
-    return std::forward<F>(handle)();
-  } catch (...) {
-    Application->HandleException();
-    return 0;
-  }
+  LRESULT result = 0;
+  Guarded([&] { result = std::forward<F>(handle)(); });
+  return result;
 }
 
-template <class B> LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+// The window procedure of the windows that binding B finds objects for.
+template <class B>
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) noexcept {
   auto* object = B::Find(window, message, l);
   if (!object)
     return B::Unbound(window, message, w, l);

@@ -144,7 +144,8 @@ TEST(Win32Focus, TheFocusedControlComesBackWhenTheWindowIsActivatedAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.away();
-    EXPECT_NE(FocusOf(r.form).focus, r.field) << "still focused while away";
+    EXPECT_TRUE(WaitFor([&r] { return FocusOf(r.form).focus != r.field; }))
+        << "still focused while away";
     c.back();
     ExpectTypingGoesToTheField(r);
   }
@@ -152,7 +153,7 @@ TEST(Win32Focus, TheFocusedControlComesBackWhenTheWindowIsActivatedAgain) {
 }
 
 TEST(Win32Focus, AfterTheErrorBoxOfAHandlerTheFocusIsWhereItWas) {
-  Running r(L"win32_throwing_program.exe", L"TThrower");
+  Running r(L"win32_throwing_program.exe", L"TThrowingForm");
   ASSERT_NE(r.form, nullptr) << "no window";
   ASSERT_EQ(FocusOf(r.form).focus, r.field);
   // The button clicked from outside, as a notification, while the focus stays in the field.

@@ -108,8 +108,15 @@ TEST(Win32Program, ShowsItsWindowAsTheLauncherAsks) {
     const HWND form = program.WaitForWindow(L"TForm1", false);
     ASSERT_NE(form, nullptr);
     const HWND application = GetWindow(form, GW_OWNER);
-    // Shown by now: the application window shows first, the form right after it.
-    for (int i = 0; i < 100 && !IsWindowVisible(application); ++i)
+    // Shown by now: the application window shows first, the form right after it (or, asked
+    // to minimise, the entry minimised and the form hidden with it), on a busy machine a while
+    // later.
+    const auto settled = [&] {
+      return IsWindowVisible(application) && (IsZoomed(form) != 0) == c.maximised &&
+             (IsIconic(application) != 0) == c.minimised &&
+             (IsWindowVisible(form) != 0) == !c.minimised;
+    };
+    for (int i = 0; i < 100 && !settled(); ++i)
       Sleep(50);
     Sleep(300);
     EXPECT_EQ(IsZoomed(form) != 0, c.maximised);
