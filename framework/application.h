@@ -48,8 +48,9 @@ public:
   // with the title; its text is ErrorBoxText of the error's message (UTF-8). The other windows
   // are disabled while it shows; the active window and its focus come back afterwards.
   void ShowException(const std::exception& error);
-  // Calls ShowException for whatever is being thrown; for use inside a catch block.
-  void HandleException();
+  // Calls ShowException for whatever is being thrown; for use inside a catch block. Nothing
+  // leaves it: an error while showing the error is dropped.
+  void HandleException() noexcept;
 
   // A form going away stops being the main window.
   void FormDestroyed(TForm* form) noexcept;

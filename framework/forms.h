@@ -4,7 +4,9 @@
 
 #include "framework/form_description.h"
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace framework {
 
@@ -22,9 +24,11 @@ public:
   TForm(const TForm&) = delete; // the window and its controls belong to this form
   TForm& operator=(const TForm&) = delete;
 
-  // Builds the window and its controls from `d` (scaled to the screen, controls bound to their
-  // fields, tab order set); the window class's constructor calls it once. Defined by the window
-  // layer.
+  // Builds the window and its controls from `d`; the window class's constructor calls it once.
+  // The window layer makes them (BuildWindow); then each control is stored into its field and
+  // each button's OnClick and the window's OnCreate are bound to this window. With
+  // OldCreateOrder, OnCreate runs here, under the creation guard, and AfterConstruction has
+  // nothing left to run.
   void ReadDescription(const FormDescription& d);
   // The window and all its controls exist: runs OnCreate under the creation guard, which
   // shows an error leaving it and lets creation complete.
@@ -35,8 +39,19 @@ public:
   FormWindow& Window() const { return *window_; }
 
 private:
+  void RunOnCreate(const TNotifyEvent& handler);
+
   std::unique_ptr<FormWindow, FormWindowDeleter> window_;
 };
+
+// Makes `window` and the controls of `d` in it, scaled to the screen, in the tab order of
+// TabOrder(d); gives the controls in the description's order. Defined by the window layer.
+std::vector<TControl*> BuildWindow(FormWindow& window, const FormDescription& d);
+
+// The controls of `d` that take part in the tab order (tabOrder 0 or more), in it: by their
+// numbers, equal numbers in the description's order. Given as indices into d.controls; those
+// without a tab stop among them are passed over by Tab.
+std::vector<std::size_t> TabOrder(const FormDescription& d);
 
 // The factor every position and size of a window's layout is multiplied by: the measured text
 // height of its font over the designed one, or exactly 1 when they agree.

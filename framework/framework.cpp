@@ -1,9 +1,12 @@
-// What every window layer shares: the creation guard, the error display's rules, the layout's
-// scaling and the main window's bookkeeping.
+// What every window layer shares: the form-building rules (fields, handlers, tab order), the
+// creation guard, the error display's rules, the layout's scaling and the main window's
+// bookkeeping.
 #include "framework/application.h"
+#include "framework/controls.h"
 #include "framework/forms.h"
 #include "framework/rich_edit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -23,13 +26,20 @@ void TApplication::FormDestroyed(TForm* form) noexcept {
     mainForm_ = nullptr;
 }
 
-void TApplication::HandleException() {
+void TApplication::HandleException() noexcept {
+  const std::exception_ptr error = std::current_exception();
+  if (!error)
+    return;
   try {
-    throw;
-  } catch (const std::exception& e) {
-    ShowException(e);
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      ShowException(e);
+    } catch (...) {
+      ShowException(std::runtime_error("Unknown error"));
+    }
   } catch (...) {
-    ShowException(std::runtime_error("Unknown error"));
+    // The error box itself failed (no memory left for its text): nothing more can be shown.
   }
 }
 
@@ -47,14 +57,45 @@ TForm::~TForm() {
     Application->FormDestroyed(this);
 }
 
-void TForm::AfterConstruction() {
-  if (!OnCreate)
+void TForm::ReadDescription(const FormDescription& d) {
+  const std::vector<TControl*> controls = BuildWindow(Window(), d);
+  for (std::size_t i = 0; i < d.controls.size() && i < controls.size(); ++i) {
+    const ControlDescription& c = d.controls[i];
+    if (c.bind)
+      c.bind(*this, controls[i]);
+    if (auto* button = dynamic_cast<TButton*>(controls[i]); button && c.onClick)
+      button->OnClick = [this, handler = c.onClick](TObject* sender) { handler(*this, sender); };
+  }
+  if (!d.onCreate)
+    return;
+  TNotifyEvent onCreate = [this, handler = d.onCreate](TObject* sender) { handler(*this, sender); };
+  if (d.oldCreateOrder)
+    RunOnCreate(onCreate); // before the window class's constructor ends
+  else
+    OnCreate = std::move(onCreate);
+}
+
+void TForm::AfterConstruction() { RunOnCreate(OnCreate); }
+
+void TForm::RunOnCreate(const TNotifyEvent& handler) {
+  if (!handler)
     return;
   try {
-    OnCreate(this);
+    handler(this);
   } catch (...) {
     Application->HandleException();
   }
+}
+
+std::vector<std::size_t> TabOrder(const FormDescription& d) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < d.controls.size(); ++i)
+    if (d.controls[i].tabOrder >= 0)
+      order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&d](std::size_t a, std::size_t b) {
+    return d.controls[a].tabOrder < d.controls[b].tabOrder;
+  });
+  return order;
 }
 
 double LayoutScale(int measuredTextHeight, int designedTextHeight) {

@@ -35,14 +35,8 @@ TForm::TForm() : window_(new FormWindow(*this)) {}
 
 void FormWindowDeleter::operator()(FormWindow* window) const { delete window; }
 
-void TForm::ReadDescription(const FormDescription& d) {
-  window_->ReadDescription(d);
-  if (d.onCreate) {
-    FormHandler handler = d.onCreate;
-    OnCreate = [this, handler](TObject* sender) { handler(*this, sender); };
-  }
-  if (d.oldCreateOrder)
-    AfterConstruction();
+std::vector<TControl*> BuildWindow(FormWindow& window, const FormDescription& d) {
+  return window.ReadDescription(d);
 }
 
 FormWindow::FormWindow(TForm& form)
@@ -61,7 +55,7 @@ FormWindow::FormWindow(TForm& form)
   client_->setAutoFillBackground(true);
 }
 
-void FormWindow::ReadDescription(const FormDescription& d) {
+std::vector<TControl*> FormWindow::ReadDescription(const FormDescription& d) {
   setObjectName(QString::fromStdString(d.name));
   setWindowTitle(QString::fromStdU16String(d.caption));
 
@@ -84,15 +78,14 @@ void FormWindow::ReadDescription(const FormDescription& d) {
   }
 
   QSize extent(0, 0);
-  std::vector<std::pair<int, QWidget*>> tabOrder;
+  std::vector<QWidget*> widgets;
+  std::vector<TControl*> controls;
   for (const ControlDescription& described : d.controls) {
     const ControlDescription c = ScaledControl(described, scale_);
     QWidget* control = CreateControl(c, ppi);
     extent = extent.expandedTo(QSize(c.left + c.width, c.top + c.height));
-    if (c.tabOrder >= 0)
-      tabOrder.emplace_back(c.tabOrder, control);
-    if (c.bind)
-      c.bind(form_, ControlOf(control));
+    widgets.push_back(control);
+    controls.push_back(ControlOf(control));
   }
   for (const ControlDescription& c : d.controls) {
     if (c.focusControl.empty())
@@ -104,29 +97,23 @@ void FormWindow::ReadDescription(const FormDescription& d) {
   }
   client_->setMinimumSize(extent);
 
-  std::stable_sort(tabOrder.begin(), tabOrder.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::vector<std::size_t> tabOrder = TabOrder(d);
   for (std::size_t i = 1; i < tabOrder.size(); ++i)
-    QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-  for (const auto& [order, control] : tabOrder)
-    if (control->focusPolicy() & Qt::TabFocus) {
-      firstInTabOrder_ = control;
+    QWidget::setTabOrder(widgets[tabOrder[i - 1]], widgets[tabOrder[i]]);
+  for (const std::size_t index : tabOrder)
+    if (widgets[index]->focusPolicy() & Qt::TabFocus) {
+      firstInTabOrder_ = widgets[index];
       break;
     }
+  return controls;
 }
 
 QWidget* FormWindow::CreateControl(const ControlDescription& d, double ppi) {
   switch (d.kind) {
   case ControlClass::Label:
     return Make<qt::TLabel>(client_, d, ppi);
-  case ControlClass::Button: {
-    auto* button = Make<qt::TButton>(client_, d, ppi);
-    if (d.onClick) {
-      FormHandler handler = d.onClick;
-      button->OnClick = [this, handler](TObject* sender) { handler(form_, sender); };
-    }
-    return button;
-  }
+  case ControlClass::Button:
+    return Make<qt::TButton>(client_, d, ppi);
   case ControlClass::Edit:
     return Make<qt::TEdit>(client_, d, ppi);
   case ControlClass::RichEdit:

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <vector>
+
 class QScrollArea;
 
 namespace framework {
@@ -17,8 +19,9 @@ class FormWindow : public QWidget {
 public:
   explicit FormWindow(TForm& form);
 
-  // Builds the window and its controls from `d`; see TForm::ReadDescription.
-  void ReadDescription(const FormDescription& d);
+  // Builds the window and its controls from `d` (BuildWindow); gives the controls in the
+  // description's order.
+  std::vector<TControl*> ReadDescription(const FormDescription& d);
 
   TForm& Form() const { return form_; }
   // The area the controls stand in, scrolled when the window is smaller than their extent.

@@ -5,6 +5,7 @@
 #include "framework/sysutils.h"
 #include "framework/win32/controls.h"
 #include "framework/win32/forms.h"
+#include "framework/win32/window_proc.h"
 #include "lookup/big5.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ TApplication::Platform::Platform(const std::u16string& title)
     : instance_(GetModuleHandleW(nullptr)) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProc;
+  wc.lpfnWndProc = win32::WindowProc<win32::Created<Platform>>;
   wc.hInstance = instance_;
   wc.lpszClassName = kApplicationClass;
   RegisterClassExW(&wc);
@@ -92,10 +93,6 @@ TApplication::Platform::Platform(const std::u16string& title)
 TApplication::Platform::~Platform() {
   if (window_)
     DestroyWindow(window_);
-  if (ownIcons_) {
-    DestroyIcon(icon_);
-    DestroyIcon(smallIcon_);
-  }
   if (richEditModule_)
     FreeLibrary(richEditModule_);
 }
@@ -105,18 +102,18 @@ void TApplication::Platform::Initialize() {
   InitCommonControlsEx(&icc);
   win32::TPanel::Register(instance_);
   if (!icon_) {
-    icon_ =
-        static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON,
-                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    smallIcon_ = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), 0));
-    ownIcons_ = icon_ && smallIcon_;
-    if (!ownIcons_) {
-      if (icon_)
-        DestroyIcon(icon_);
-      if (smallIcon_)
-        DestroyIcon(smallIcon_);
+    const auto load = [this](int width, int height) {
+      return win32::Icon(
+          static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, width, height, 0)));
+    };
+    ownIcon_ = load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    ownSmallIcon_ = load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    if (ownIcon_ && ownSmallIcon_) {
+      icon_ = ownIcon_.get();
+      smallIcon_ = ownSmallIcon_.get();
+    } else {
+      ownIcon_.reset();
+      ownSmallIcon_.reset();
       icon_ = smallIcon_ = LoadIconW(nullptr, IDI_APPLICATION);
     }
   }
@@ -140,6 +137,25 @@ void TApplication::Platform::AddForm(HWND form) { forms_.push_back(form); }
 
 void TApplication::Platform::RemoveForm(HWND form) {
   forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+  if (lastActiveForm_ == form)
+    lastActiveForm_ = nullptr;
+}
+
+void TApplication::Platform::FormActivated(HWND form) { lastActiveForm_ = form; }
+
+HWND TApplication::Platform::FormToActivate() const {
+  HWND form = lastActiveForm_;
+  if (!form && Application && Application->MainForm())
+    form = Application->MainForm()->Window().Handle();
+  if (!form || !IsWindowVisible(form))
+    return nullptr;
+  // A form disabled by the error box it owns: the box.
+  if (!IsWindowEnabled(form)) {
+    const HWND popup = GetLastActivePopup(form);
+    return popup && popup != form && IsWindowVisible(popup) && IsWindowEnabled(popup) ? popup
+                                                                                      : nullptr;
+  }
+  return form;
 }
 
 void TApplication::Platform::Dispatch(MSG& msg) noexcept {
@@ -194,37 +210,20 @@ int TApplication::Platform::StartupShowCommand() {
   return (si.dwFlags & STARTF_USESHOWWINDOW) ? si.wShowWindow : SW_SHOWNORMAL;
 }
 
-LRESULT CALLBACK TApplication::Platform::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-  auto* self = reinterpret_cast<Platform*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_NCCREATE) {
-    self = static_cast<Platform*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->window_ = window;
-  }
-  if (!self)
-    return DefWindowProcW(window, message, w, l);
-  try {
-    return self->Message(message, w, l);
-  } catch (...) {
-    Application->HandleException();
-    return 0;
-  }
-}
-
 LRESULT TApplication::Platform::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
   case WM_ACTIVATE:
-    // Activated through its task-bar entry: the window it owns that was active last takes the
-    // activation, once this message is through.
+    // Activated through its task-bar entry, or by Alt+Tab, which lists the entry: the form
+    // that was active last takes the activation, once this message is through.
     if (LOWORD(w) != WA_INACTIVE && !IsIconic(window_))
       PostMessageW(window_, kActivateOwned, 0, 0);
     break;
-  case kActivateOwned: {
-    HWND popup = GetLastActivePopup(window_);
-    if (popup && popup != window_ && IsWindowVisible(popup) && IsWindowEnabled(popup))
-      SetForegroundWindow(popup);
+  case kActivateOwned:
+    // Unless the activation has moved on meanwhile.
+    if (GetActiveWindow() == window_ && !IsIconic(window_))
+      if (const HWND form = FormToActivate())
+        SetForegroundWindow(form);
     return 0;
-  }
   case WM_SYSCOMMAND:
     if ((w & 0xFFF0) == SC_RESTORE && IsIconic(window_)) {
       // Restoring the owner shows its forms again.
@@ -243,6 +242,11 @@ LRESULT TApplication::Platform::Message(UINT message, WPARAM w, LPARAM l) {
           ShowWindow(form, SW_HIDE);
           hiddenWhileMinimised_.push_back(form);
         }
+      // Nothing hidden stays active and takes keys: the entry is active, as a minimised
+      // program is, and the form remembers its focus for the restore.
+      if (const HWND active = GetActiveWindow();
+          active && active != window_ && !IsWindowVisible(active))
+        SetActiveWindow(window_);
     } else if (w == SIZE_RESTORED && !hiddenWhileMinimised_.empty()) {
       for (HWND form : hiddenWhileMinimised_)
         if (std::find(forms_.begin(), forms_.end(), form) != forms_.end())
@@ -256,10 +260,6 @@ LRESULT TApplication::Platform::Message(UINT message, WPARAM w, LPARAM l) {
     if (Application && Application->MainForm())
       PostMessageW(Application->MainForm()->Window().Handle(), WM_CLOSE, 0, 0);
     return 0;
-  case WM_NCDESTROY:
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    window_ = nullptr;
-    break;
   default:
     break;
   }

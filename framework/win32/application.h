@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/application.h"
-#include "framework/win32/win32.h"
+#include "framework/win32/handles.h"
 
 #include <string>
 #include <vector>
@@ -36,6 +36,9 @@ public:
   // Forms take part in dialog navigation while they are registered here.
   void AddForm(HWND form);
   void RemoveForm(HWND form);
+  // A form was activated: activating the application window (restored from the task bar, by
+  // Alt+Tab) activates it again.
+  void FormActivated(HWND form);
 
   // Handles one message as the loop does: a form's dialog navigation first, then dispatch.
   // Nothing thrown leaves it.
@@ -49,18 +52,25 @@ public:
   // a request.
   static int StartupShowCommand();
 
-private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  // The application window's messages (WindowProc<Created<Platform>>).
   LRESULT Message(UINT message, WPARAM w, LPARAM l);
+  void Attach(HWND window) noexcept { window_ = window; }
+  void Detach() noexcept { window_ = nullptr; }
+
+private:
+  // The form the application window hands its activation to: the one active last (else the
+  // main window), or the box it shows; nullptr when none is showing.
+  HWND FormToActivate() const;
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
+  win32::Icon ownIcon_, ownSmallIcon_; // MAINICON's, when the program has it
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
-  bool ownIcons_ = false;
   HMODULE richEditModule_ = nullptr;
   std::vector<HWND> forms_;
   std::vector<HWND> hiddenWhileMinimised_;
+  HWND lastActiveForm_ = nullptr;
   bool quit_ = false;
   int exitCode_ = 0;
 };

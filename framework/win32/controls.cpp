@@ -5,10 +5,11 @@
 #include "framework/sysutils.h"
 #include "framework/win32/application.h"
 #include "framework/win32/forms.h"
+#include "framework/win32/handles.h"
+#include "framework/win32/window_proc.h"
 #include "lookup/big5.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace framework::win32 {
 
@@ -41,20 +42,9 @@ HWND HandleOf(const framework::TControl* control) {
 ControlWindow::ControlWindow(FormWindow& form, const ControlDescription& d)
     : form_(form), name_(d.name) {}
 
-namespace {
-// The control of each subclassed window. Looked up in the process, not among the window's
-// properties, which some systems (Wine) keep in another process: a lookup there for every
-// message made adding a few hundred lines to the list take tens of milliseconds.
-std::unordered_map<HWND, ControlWindow*>& Subclassed() {
-  static std::unordered_map<HWND, ControlWindow*> controls;
-  return controls;
-}
-} // namespace
-
 ControlWindow::~ControlWindow() {
   if (window_ && IsWindow(window_)) {
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
-    Subclassed().erase(window_);
+    Subclassed<ControlWindow>::Remove(window_);
     DestroyWindow(window_);
   }
 }
@@ -70,9 +60,7 @@ void ControlWindow::Create(const wchar_t* windowClass, const std::wstring& text,
   if (!window_)
     throw Exception("Error creating window " + d.name + ". " +
                     lookup::big5::ToUtf8(Utf16(SystemErrorText(GetLastError()))));
-  Subclassed()[window_] = this;
-  original_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
+  original_ = Subclassed<ControlWindow>::Install(window_, this);
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
@@ -82,26 +70,6 @@ LRESULT ControlWindow::Message(UINT message, WPARAM w, LPARAM l) { return Defaul
 
 LRESULT ControlWindow::Default(UINT message, WPARAM w, LPARAM l) {
   return CallWindowProcW(original_, window_, message, w, l);
-}
-
-LRESULT CALLBACK ControlWindow::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-  const auto found = Subclassed().find(window);
-  if (found == Subclassed().end())
-    return DefWindowProcW(window, message, w, l);
-  ControlWindow* control = found->second;
-  if (message == WM_NCDESTROY) {
-    const WNDPROC original = control->original_;
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-    Subclassed().erase(found);
-    control->window_ = nullptr;
-    return CallWindowProcW(original, window, message, w, l);
-  }
-  try {
-    return control->Message(message, w, l);
-  } catch (...) {
-    Application->HandleException();
-    return 0;
-  }
 }
 
 // --- TLabel ---
@@ -196,8 +164,6 @@ LRESULT TEdit::Message(UINT message, WPARAM w, LPARAM l) {
 // --- TListBox ---
 
 namespace {
-constexpr UINT kCopy = 1, kCopyAll = 2;
-
 void ToClipboard(HWND owner, const std::wstring& text) {
   if (!OpenClipboard(owner))
     return;
@@ -276,36 +242,53 @@ int TListBox::ItemHeight() const {
   return static_cast<int>(SendMessageW(Handle(), LB_GETITEMHEIGHT, 0, 0));
 }
 
-void TListBox::CopySelected() {
+int TListBox::SelectedLine() const {
   const LRESULT selected = SendMessageW(Handle(), LB_GETCURSEL, 0, 0);
-  if (selected != LB_ERR)
-    ToClipboard(Handle(), Wide(items_.Strings(static_cast<int>(selected))));
+  return selected == LB_ERR ? -1 : static_cast<int>(selected);
 }
 
-void TListBox::CopyAll() {
-  std::wstring text;
-  for (int i = 0, n = items_.Count(); i < n; ++i) {
-    if (i)
-      text += L"\r\n";
-    text += Wide(items_.Strings(i));
+int TListBox::LineAt(POINT client) const {
+  RECT area;
+  GetClientRect(Handle(), &area);
+  const int height = ItemHeight();
+  if (!PtInRect(&area, client) || height <= 0)
+    return -1;
+  // Rows of one height from the top line shown (LB_ITEMFROMPOINT counts lines in 16 bits).
+  const auto top = static_cast<int>(SendMessageW(Handle(), LB_GETTOPINDEX, 0, 0));
+  const int line = top + client.y / height;
+  RECT row{};
+  if (line >= items_.Count() ||
+      SendMessageW(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(line),
+                   reinterpret_cast<LPARAM>(&row)) == LB_ERR ||
+      !PtInRect(&row, client))
+    return -1;
+  return line;
+}
+
+void TListBox::Copy(ListCopy command, int at) {
+  const int count = items_.Count();
+  if (!ListCopyAvailable(command, count, at))
+    return;
+  const auto line = [this](int i) { return items_.Strings(i); };
+  ToClipboard(Handle(), Wide(ListCopyText(command, count, at, line, u"\r\n")));
+}
+
+void TListBox::ShowMenu(POINT screen, int at) {
+  const Menu menu(CreatePopupMenu());
+  if (!menu)
+    return;
+  for (ListCopy command : {ListCopy::Line, ListCopy::AllLines}) {
+    std::wstring caption = Wide(ListCopyCaption(command));
+    if (command == ListCopy::Line)
+      caption += L"\tCtrl+C"; // the key that copies the selected line
+    const UINT state = ListCopyAvailable(command, items_.Count(), at) ? MF_ENABLED : MF_GRAYED;
+    AppendMenuW(menu.get(), MF_STRING | state, static_cast<UINT_PTR>(command) + 1, caption.c_str());
   }
-  if (!text.empty())
-    ToClipboard(Handle(), text);
-}
-
-void TListBox::ShowMenu(POINT screen) {
-  HMENU menu = CreatePopupMenu();
-  const bool selected = SendMessageW(Handle(), LB_GETCURSEL, 0, 0) != LB_ERR;
-  AppendMenuW(menu, MF_STRING | (selected ? 0 : MF_GRAYED), kCopy, L"複製\tCtrl+C");
-  AppendMenuW(menu, MF_STRING | (items_.Count() > 0 ? 0 : MF_GRAYED), kCopyAll, L"全部複製");
-  const UINT chosen =
-      static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+  const auto chosen =
+      static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                        screen.x, screen.y, 0, Handle(), nullptr));
-  DestroyMenu(menu);
-  if (chosen == kCopy)
-    CopySelected();
-  else if (chosen == kCopyAll)
-    CopyAll();
+  if (chosen > 0)
+    Copy(static_cast<ListCopy>(chosen - 1), at);
 }
 
 LRESULT TListBox::Message(UINT message, WPARAM w, LPARAM l) {
@@ -320,24 +303,33 @@ LRESULT TListBox::Message(UINT message, WPARAM w, LPARAM l) {
     return 0;
   case WM_KEYDOWN:
     if ((w == 'C' || w == VK_INSERT) && GetKeyState(VK_CONTROL) < 0) {
-      CopySelected();
+      Copy(ListCopy::Line, SelectedLine());
       return 0;
     }
     break;
+  case WM_RBUTTONDOWN:
+    // The right click selects the line under the pointer; over no line, none.
+    SendMessageW(Handle(), LB_SETCURSEL,
+                 static_cast<WPARAM>(LineAt({GET_X_LPARAM(l), GET_Y_LPARAM(l)})), 0);
+    break;
   case WM_CONTEXTMENU: {
     POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+    int line = -1;
     if (l == -1) {
-      // From the keyboard: at the selected line, or the list's corner.
+      // From the keyboard: for the selected line, beside it (else at the list's corner).
+      line = SelectedLine();
       RECT item{};
-      const LRESULT selected = SendMessageW(Handle(), LB_GETCURSEL, 0, 0);
-      if (selected == LB_ERR ||
-          SendMessageW(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(selected),
-                       reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+      if (line < 0 || SendMessageW(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(line),
+                                   reinterpret_cast<LPARAM>(&item)) == LB_ERR)
         item = {};
       at = {item.left, item.bottom};
       ClientToScreen(Handle(), &at);
+    } else {
+      POINT client = at;
+      ScreenToClient(Handle(), &client);
+      line = LineAt(client);
     }
-    ShowMenu(at);
+    ShowMenu(at, line);
     return 0;
   }
   default:
@@ -395,7 +387,7 @@ void TPanel::Paint(HDC dc) {
     }
   }
   const std::wstring caption = WindowText(Handle());
-  const HGDIOBJ old = SelectObject(dc, font_);
+  const Selected font(dc, font_);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   const UINT align = alignment_ == taLeftJustify    ? DT_LEFT
@@ -403,7 +395,6 @@ void TPanel::Paint(HDC dc) {
                                                     : DT_CENTER;
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
             DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | align);
-  SelectObject(dc, old);
 }
 
 LRESULT TPanel::Message(UINT message, WPARAM w, LPARAM l) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/controls.h"
+#include "framework/list_copy.h"
 #include "framework/win32/win32.h"
 
 #include <string>
@@ -14,7 +15,8 @@ class FormWindow;
 
 namespace framework::win32 {
 
-// A control's window, subclassed: its messages pass through Message() under the event guard.
+// A control's window, subclassed (Subclassed<ControlWindow>): its messages pass through
+// Message() under the event guard.
 class ControlWindow {
 public:
   virtual ~ControlWindow();
@@ -28,19 +30,20 @@ public:
   // A notification (WM_COMMAND) the control sent its form.
   virtual void Command(WORD code);
 
+  // The control's own handling; the default is the window's.
+  virtual LRESULT Message(UINT message, WPARAM w, LPARAM l);
+  // The window is gone (after WM_NCDESTROY).
+  void Detach() noexcept { window_ = nullptr; }
+
 protected:
   ControlWindow(FormWindow& form, const ControlDescription& d);
   // Creates the window with the description's bounds, tab stop and font, and subclasses it.
   void Create(const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle,
               const ControlDescription& d, HFONT font);
 
-  // The control's own handling; the default is the window's.
-  virtual LRESULT Message(UINT message, WPARAM w, LPARAM l);
   LRESULT Default(UINT message, WPARAM w, LPARAM l);
 
 private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
-
   FormWindow& form_;
   std::string name_;
   HWND window_ = nullptr;
@@ -102,19 +105,25 @@ private:
   bool held_ = false;
 };
 
+// Its context menu copies the line under the pointer (which the right click selects) or every
+// line; from the keyboard, the selected line. The copy key copies the selected line. Copying
+// changes neither the lines nor the selection.
 class TListBox : public framework::TListBox, public ControlWindow {
 public:
   TListBox(FormWindow& form, const ControlDescription& d, HFONT font);
   int ItemHeight() const;
-  // The selected line, or every line, to the clipboard as text, one line after another.
-  void CopySelected();
-  void CopyAll();
+  // The selected line; -1 for none.
+  int SelectedLine() const;
+  // The line at a point of the list's client area; -1 over none.
+  int LineAt(POINT client) const;
 
 protected:
   LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
 
 private:
-  void ShowMenu(POINT screen);
+  // What `command` copies of a list whose line `at` it is for, to the clipboard as text.
+  void Copy(ListCopy command, int at);
+  void ShowMenu(POINT screen, int at);
   ListItems items_;
 };
 

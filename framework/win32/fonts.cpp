@@ -16,31 +16,6 @@ const std::u16string_view kBig5Sample =
 
 namespace {
 
-// Screen device context for measuring.
-class ScreenDC {
-public:
-  ScreenDC() : dc_(GetDC(nullptr)) {}
-  ~ScreenDC() { ReleaseDC(nullptr, dc_); }
-  ScreenDC(const ScreenDC&) = delete;
-  ScreenDC& operator=(const ScreenDC&) = delete;
-  operator HDC() const { return dc_; }
-
-private:
-  HDC dc_;
-};
-
-class Selected {
-public:
-  Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-  ~Selected() { SelectObject(dc_, old_); }
-  Selected(const Selected&) = delete;
-  Selected& operator=(const Selected&) = delete;
-
-private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
 bool SameFace(std::wstring_view a, std::wstring_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(),
@@ -66,12 +41,12 @@ std::vector<std::wstring> InstalledFaces(BYTE charset) {
   std::vector<std::wstring> faces;
   LOGFONTW lf{};
   lf.lfCharSet = charset;
-  ScreenDC dc;
+  WindowDC dc;
   EnumFontFamiliesExW(dc, &lf, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
   return faces;
 }
 
-HFONT Create(int height, BYTE charset, const std::wstring& face) {
+Font Create(int height, BYTE charset, const std::wstring& face) {
   LOGFONTW lf{};
   lf.lfHeight = height;
   lf.lfWeight = FW_NORMAL;
@@ -81,25 +56,23 @@ HFONT Create(int height, BYTE charset, const std::wstring& face) {
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   face.copy(lf.lfFaceName, LF_FACESIZE - 1);
-  return CreateFontIndirectW(&lf);
+  return Font(CreateFontIndirectW(&lf));
 }
 
 // The font when it is `face` itself (not a face the system put in its place) and shows every
 // character of `texts`; else nothing.
-HFONT CreateIfComplete(int height, BYTE charset, const std::wstring& face,
-                       std::u16string_view texts) {
-  HFONT font = Create(height, charset, face);
-  if (font && SameFace(FontFace(font), face) && MissingGlyphs(font, texts).empty())
+Font CreateIfComplete(int height, BYTE charset, const std::wstring& face,
+                      std::u16string_view texts) {
+  Font font = Create(height, charset, face);
+  if (font && SameFace(FontFace(font.get()), face) && MissingGlyphs(font.get(), texts).empty())
     return font;
-  if (font)
-    DeleteObject(font);
   return nullptr;
 }
 
 } // namespace
 
 std::wstring FontFace(HFONT font) {
-  ScreenDC dc;
+  WindowDC dc;
   Selected selected(dc, font);
   wchar_t face[LF_FACESIZE] = {};
   GetTextFaceW(dc, LF_FACESIZE, face);
@@ -107,7 +80,7 @@ std::wstring FontFace(HFONT font) {
 }
 
 int TextHeight(HFONT font) {
-  ScreenDC dc;
+  WindowDC dc;
   Selected selected(dc, font);
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
@@ -115,7 +88,7 @@ int TextHeight(HFONT font) {
 }
 
 std::u16string MissingGlyphs(HFONT font, std::u16string_view text) {
-  ScreenDC dc;
+  WindowDC dc;
   Selected selected(dc, font);
   std::u16string missing;
   for (const char16_t c : text) {
@@ -140,15 +113,13 @@ int ScreenHeight(const FontDescription& font, int screenPpi, int designPpi) {
 } // namespace
 
 int DesignTextHeight(const FontDescription& font, int screenPpi, int designPpi) {
-  HFONT f = Create(ScreenHeight(font, screenPpi, designPpi), static_cast<BYTE>(font.charset),
-                   std::wstring(font.name.begin(), font.name.end()));
-  const int height = TextHeight(f);
-  DeleteObject(f);
-  return height;
+  const Font f = Create(ScreenHeight(font, screenPpi, designPpi), static_cast<BYTE>(font.charset),
+                        std::wstring(font.name.begin(), font.name.end()));
+  return TextHeight(f.get());
 }
 
-HFONT CreateDesignFont(const FontDescription& font, int screenPpi, int designPpi,
-                       std::u16string_view texts) {
+Font CreateDesignFont(const FontDescription& font, int screenPpi, int designPpi,
+                      std::u16string_view texts) {
   const int height = ScreenHeight(font, screenPpi, designPpi);
   const std::wstring design(font.name.begin(), font.name.end()); // the names are ASCII
   const auto charset = static_cast<BYTE>(font.charset);
@@ -161,32 +132,32 @@ HFONT CreateDesignFont(const FontDescription& font, int screenPpi, int designPpi
   const auto key = std::make_tuple(design, height, charset, std::u16string(texts));
   if (const auto it = chosen.find(key); it != chosen.end())
     return Create(height, it->second.charset, it->second.face);
-  const auto choose = [&](const std::wstring& face, BYTE set) -> HFONT {
-    HFONT f = CreateIfComplete(height, set, face, texts);
+  const auto choose = [&](const std::wstring& face, BYTE set) -> Font {
+    Font f = CreateIfComplete(height, set, face, texts);
     if (f)
       chosen[key] = {face, set};
     return f;
   };
-  if (HFONT f = choose(design, charset))
+  if (Font f = choose(design, charset))
     return f;
   // A stand-in: a Traditional Chinese face, then any installed face (asked for only then: the
   // system lists its fonts slowly), in the Big5 character set where the face has it.
   std::vector<std::wstring> tried;
-  const auto tryFace = [&](const std::wstring& face) -> HFONT {
+  const auto tryFace = [&](const std::wstring& face) -> Font {
     if (std::find(tried.begin(), tried.end(), face) != tried.end())
       return nullptr;
     tried.push_back(face);
     for (BYTE set : {static_cast<BYTE>(CHINESEBIG5_CHARSET), charset})
-      if (HFONT f = choose(face, set))
+      if (Font f = choose(face, set))
         return f;
     return nullptr;
   };
   for (const wchar_t* face : kChineseFaces)
-    if (HFONT f = tryFace(face))
+    if (Font f = tryFace(face))
       return f;
   for (BYTE set : {static_cast<BYTE>(CHINESEBIG5_CHARSET), static_cast<BYTE>(DEFAULT_CHARSET)})
     for (const std::wstring& face : InstalledFaces(set))
-      if (HFONT f = tryFace(face))
+      if (Font f = tryFace(face))
         return f;
   // No face shows everything: the one the system gives for the design.
   return Create(height, charset, design);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/form_description.h"
-#include "framework/win32/win32.h"
+#include "framework/win32/handles.h"
 
 #include <string>
 #include <string_view>
@@ -18,9 +18,8 @@ extern const std::u16string_view kBig5Sample;
 // The font for `font` on a screen of `screenPpi` pixels per inch, the design made at
 // `designPpi`: its height scaled by their ratio; its face the design's when that face exists
 // and has a glyph for every character of `texts`, else the first installed face that has.
-// The caller owns the font.
-HFONT CreateDesignFont(const FontDescription& font, int screenPpi, int designPpi,
-                       std::u16string_view texts);
+Font CreateDesignFont(const FontDescription& font, int screenPpi, int designPpi,
+                      std::u16string_view texts);
 
 // The measured text height (tmHeight) of the design's font itself on a screen of `screenPpi`,
 // as the system resolves its face, whatever font stands in for it to show the texts: the

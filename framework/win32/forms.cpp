@@ -6,9 +6,9 @@
 #include "framework/win32/controls.h"
 #include "framework/win32/fonts.h"
 #include "framework/win32/rich_edit.h"
+#include "framework/win32/window_proc.h"
 
 #include <algorithm>
-#include <set>
 
 namespace framework {
 
@@ -16,11 +16,35 @@ using win32::ControlWindow;
 
 namespace {
 
-int ScreenPpi() {
-  HDC dc = GetDC(nullptr);
+int SystemPpi() {
+  const win32::WindowDC dc;
   const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
   return ppi > 0 ? ppi : 96;
+}
+
+// A function of user32 that older systems lack, looked up when the program runs; nullptr there.
+template <class F> F User32Function(const char* name) {
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return user32 ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name)))
+                : nullptr;
+}
+
+// The pixels per inch of the screen the window is on: its monitor's, where the system keeps one
+// per monitor (Windows 10 1607 on), else the system's.
+int WindowPpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+  const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
+  return dpi > 0 ? static_cast<int>(dpi) : SystemPpi();
+}
+
+// Where the program is aware of each monitor's resolution in its first version only (Windows 10
+// 1607), the frame and the title bar scale only when asked for; elsewhere nothing.
+void ScaleNonClientArea(HWND window) {
+  using EnableFunction = BOOL(WINAPI*)(HWND);
+  static const auto enable = User32Function<EnableFunction>("EnableNonClientDpiScaling");
+  if (enable)
+    enable(window);
 }
 
 // Whether a control shows text the user or the lookup puts there (any Big5 text), besides its
@@ -36,7 +60,10 @@ bool ShowsAnyText(ControlClass kind) {
 
 TForm::TForm() : window_(new FormWindow(*this)) {}
 
-void TForm::ReadDescription(const FormDescription& d) { window_->Create(d); }
+std::vector<TControl*> BuildWindow(FormWindow& window, const FormDescription& d) {
+  window.Create(d);
+  return window.Controls();
+}
 
 void FormWindowDeleter::operator()(FormWindow* window) const { delete window; }
 
@@ -50,8 +77,6 @@ FormWindow::~FormWindow() {
     DestroyWindow(window_);
   }
   owned_.clear();
-  for (HFONT f : fonts_)
-    DeleteObject(f);
 }
 
 void FormWindow::RegisterClass(const std::wstring& name, TColor color) {
@@ -63,7 +88,7 @@ void FormWindow::RegisterClass(const std::wstring& name, TColor color) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = WindowProc;
+  wc.lpfnWndProc = win32::WindowProc<win32::Created<FormWindow>>;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(
@@ -75,33 +100,42 @@ void FormWindow::RegisterClass(const std::wstring& name, TColor color) {
     throw Exception("Cannot register the window class");
 }
 
-HFONT FormWindow::ControlFont(const ControlDescription& c, const FormDescription& d) {
-  if (!c.font)
-    return font_;
-  std::u16string texts = c.caption;
-  if (ShowsAnyText(c.kind))
-    texts += win32::kBig5Sample;
-  HFONT f = win32::CreateDesignFont(*c.font, screenPpi_, d.pixelsPerInch, texts);
-  fonts_.push_back(f);
-  return f;
+void FormWindow::ApplyResolution(int ppi) {
+  // The window's font at the screen's pixels per inch; when its measured text height differs
+  // from the designed one, every size and every control's position follows it. The face that
+  // shows what the controls using it show may be another (see DesignTextHeight). The controls
+  // with fonts of their own get them at the same resolution.
+  screenPpi_ = ppi;
+  std::u16string texts(win32::kBig5Sample);
+  for (const ControlDescription& c : design_.controls)
+    if (!c.font)
+      texts += c.caption;
+  font_ = win32::CreateDesignFont(design_.font, ppi, design_.pixelsPerInch, texts);
+  controlFonts_.clear();
+  for (const ControlDescription& c : design_.controls) {
+    if (!c.font) {
+      controlFonts_.emplace_back();
+      continue;
+    }
+    std::u16string shown = c.caption;
+    if (ShowsAnyText(c.kind))
+      shown += win32::kBig5Sample;
+    controlFonts_.push_back(win32::CreateDesignFont(*c.font, ppi, design_.pixelsPerInch, shown));
+  }
+  measuredTextHeight_ = win32::DesignTextHeight(design_.font, ppi, design_.pixelsPerInch);
+  scale_ = LayoutScale(measuredTextHeight_, design_.textHeight);
+}
+
+HFONT FormWindow::ControlFont(std::size_t index) const {
+  return index < controlFonts_.size() && controlFonts_[index] ? controlFonts_[index].get()
+                                                              : font_.get();
 }
 
 void FormWindow::Create(const FormDescription& d) {
   TApplication::Platform& platform = Application->Native();
-
-  // The window's font at the screen's pixels per inch; when its measured text height differs
-  // from the designed one, every size and every control's position follows it. The face that
-  // shows what the controls using it show may be another (see DesignTextHeight).
-  screenPpi_ = ScreenPpi();
-  std::u16string texts(win32::kBig5Sample);
-  for (const ControlDescription& c : d.controls)
-    if (!c.font)
-      texts += c.caption;
-  font_ = win32::CreateDesignFont(d.font, screenPpi_, d.pixelsPerInch, texts);
-  fonts_.push_back(font_);
-  measuredTextHeight_ = win32::DesignTextHeight(d.font, screenPpi_, d.pixelsPerInch);
-  scale_ = LayoutScale(measuredTextHeight_, d.textHeight);
+  design_ = d;
   autoScroll_ = d.autoScroll;
+  ApplyResolution(SystemPpi());
 
   const std::wstring className = L"T" + std::wstring(d.name.begin(), d.name.end());
   RegisterClass(className, d.color);
@@ -112,28 +146,20 @@ void FormWindow::Create(const FormDescription& d) {
   if (!window_)
     throw Exception("Cannot create the window " + d.name);
   platform.AddForm(window_);
-  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 
-  std::vector<std::pair<int, TControl*>> tabOrder;
-  for (const ControlDescription& described : d.controls) {
-    const ControlDescription c = ScaledControl(described, scale_);
-    TControl* control = CreateControl(c, ControlFont(c, d));
-    extent_.cx = std::max<LONG>(extent_.cx, c.left + c.width);
-    extent_.cy = std::max<LONG>(extent_.cy, c.top + c.height);
-    if (c.tabOrder >= 0)
-      tabOrder.emplace_back(c.tabOrder, control);
-    if (c.bind)
-      c.bind(form_, control);
+  for (std::size_t i = 0; i < d.controls.size(); ++i) {
+    const ControlDescription c = ScaledControl(d.controls[i], scale_);
+    CreateControl(c, ControlFont(i));
+    Extend(c);
   }
 
   // Dialog navigation follows the order of the child windows: the tab order, each label
   // just before the control it names (which is also where assistive tools look for a
   // control's name), the rest after.
-  std::stable_sort(tabOrder.begin(), tabOrder.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<HWND> order;
-  for (const auto& [number, control] : tabOrder) {
-    const HWND handle = win32::HandleOf(control);
+  for (const std::size_t index : framework::TabOrder(d)) {
+    const HWND handle = win32::HandleOf(controls_[index]);
     for (const ControlDescription& c : d.controls) {
       const ControlWindow* named = FindControl(c.focusControl);
       if (named && named->Handle() == handle)
@@ -151,21 +177,51 @@ void FormWindow::Create(const FormDescription& d) {
   }
   UpdateScrollBars();
 
-  if (d.onCreate) {
-    FormHandler handler = d.onCreate;
-    TForm& form = form_;
-    auto onCreate = [&form, handler](TObject* sender) { handler(form, sender); };
-    if (d.oldCreateOrder) {
-      // Before the window class's constructor ends; AfterConstruction then has nothing to run.
-      try {
-        onCreate(&form_);
-      } catch (...) {
-        Application->HandleException();
-      }
-    } else {
-      form_.OnCreate = onCreate;
-    }
+  // Created on a monitor whose resolution is not the system's: laid out for that one.
+  ChangeResolution(WindowPpi(window_), nullptr);
+}
+
+void FormWindow::Extend(const ControlDescription& scaled) {
+  extent_.cx = std::max<LONG>(extent_.cx, scaled.left + scaled.width);
+  extent_.cy = std::max<LONG>(extent_.cy, scaled.top + scaled.height);
+}
+
+void FormWindow::ChangeResolution(int ppi, const RECT* suggested) {
+  if (ppi == screenPpi_ || ppi <= 0)
+    return; // the same screen: nothing moves
+  // The layout is made at the scroll origin; the old fonts stay until every control has its
+  // new one.
+  ScrollTo(0, 0);
+  const win32::Font oldFont = std::move(font_);
+  const std::vector<win32::Font> oldControlFonts = std::move(controlFonts_);
+  ApplyResolution(ppi);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  extent_ = {};
+  for (std::size_t i = 0; i < design_.controls.size() && i < controls_.size(); ++i) {
+    const ControlDescription c = ScaledControl(design_.controls[i], scale_);
+    const HWND control = win32::HandleOf(controls_[i]);
+    SetWindowPos(control, nullptr, c.left, c.top, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont(i)), TRUE);
+    // After the font, which sets a list's rows to its own height.
+    if (c.kind == ControlClass::ListBox)
+      SendMessageW(control, LB_SETITEMHEIGHT, 0, c.itemHeight);
+    Extend(c);
   }
+  // Where the system suggests (the window keeps its place on the new screen), else scaled
+  // where it stands.
+  RECT bounds;
+  if (suggested) {
+    bounds = *suggested;
+  } else {
+    GetWindowRect(window_, &bounds);
+    bounds.right = bounds.left + Scaled(design_.width, scale_);
+    bounds.bottom = bounds.top + Scaled(design_.height, scale_);
+  }
+  outer_ = {bounds.right - bounds.left, bounds.bottom - bounds.top};
+  SetWindowPos(window_, nullptr, bounds.left, bounds.top, outer_.cx, outer_.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateScrollBars();
+  InvalidateRect(window_, nullptr, TRUE);
 }
 
 TControl* FormWindow::CreateControl(const ControlDescription& d, HFONT font) {
@@ -174,16 +230,9 @@ TControl* FormWindow::CreateControl(const ControlDescription& d, HFONT font) {
   case ControlClass::Label:
     control = std::make_unique<win32::TLabel>(*this, d, font);
     break;
-  case ControlClass::Button: {
-    auto button = std::make_unique<win32::TButton>(*this, d, font);
-    if (d.onClick) {
-      FormHandler handler = d.onClick;
-      TForm& form = form_;
-      button->OnClick = [&form, handler](TObject* sender) { handler(form, sender); };
-    }
-    control = std::move(button);
+  case ControlClass::Button:
+    control = std::make_unique<win32::TButton>(*this, d, font);
     break;
-  }
   case ControlClass::Edit:
     control = std::make_unique<win32::TEdit>(*this, d, font);
     break;
@@ -338,23 +387,6 @@ void FormWindow::Scroll(int bar, WORD request) {
 
 // --- messages ---
 
-LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_NCCREATE) {
-    self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->window_ = window;
-  }
-  if (!self)
-    return DefWindowProcW(window, message, w, l);
-  try {
-    return self->Message(message, w, l);
-  } catch (...) {
-    Application->HandleException();
-    return 0;
-  }
-}
-
 LRESULT FormWindow::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
   case WM_COMMAND: {
@@ -365,17 +397,29 @@ LRESULT FormWindow::Message(UINT message, WPARAM w, LPARAM l) {
     return 0;
   }
   case WM_ACTIVATE:
+    // As a dialog keeps it: the control that had the focus when the window was deactivated
+    // gets it back when it is activated (by a click, Alt+Tab, the task bar, the error box
+    // closing), unless it is activated minimised.
     if (LOWORD(w) == WA_INACTIVE) {
       HWND focus = GetFocus();
       if (focus && IsChild(window_, focus))
         lastFocus_ = focus;
-    } else if (!HIWORD(w)) {
-      RestoreFocus();
+    } else {
+      Application->Native().FormActivated(window_);
+      if (!HIWORD(w))
+        RestoreFocus();
     }
     return 0;
   case WM_SETFOCUS:
     // The window itself has nothing to type into: the focus goes on to its control.
     RestoreFocus();
+    return 0;
+  case WM_NCCREATE:
+    ScaleNonClientArea(window_);
+    break;
+  case WM_DPICHANGED:
+    // Moved to a monitor of another resolution: the layout again, at that one.
+    ChangeResolution(HIWORD(w), reinterpret_cast<const RECT*>(l));
     return 0;
   case WM_SIZE:
     UpdateScrollBars();
@@ -389,9 +433,16 @@ LRESULT FormWindow::Message(UINT message, WPARAM w, LPARAM l) {
     break;
   case WM_MOUSEWHEEL:
     if (GetWindowLongW(window_, GWL_STYLE) & WS_VSCROLL) {
-      const int steps = GET_WHEEL_DELTA_WPARAM(w) / WHEEL_DELTA;
-      for (int i = 0; i < std::abs(steps); ++i)
-        Scroll(SB_VERT, steps > 0 ? SB_LINEUP : SB_LINEDOWN);
+      // A line per whole notch; the rest of a partial delta (a precision touchpad's) is kept
+      // for the next one, until the wheel turns the other way.
+      const int delta = GET_WHEEL_DELTA_WPARAM(w);
+      if ((delta > 0) != (wheelRest_ > 0))
+        wheelRest_ = 0;
+      wheelRest_ += delta;
+      const int notches = wheelRest_ / WHEEL_DELTA;
+      wheelRest_ -= notches * WHEEL_DELTA;
+      for (int i = 0; i < std::abs(notches); ++i)
+        Scroll(SB_VERT, notches > 0 ? SB_LINEUP : SB_LINEDOWN);
       return 0;
     }
     break;
@@ -408,12 +459,6 @@ LRESULT FormWindow::Message(UINT message, WPARAM w, LPARAM l) {
     if (Application && Application->MainForm() == &form_)
       PostQuitMessage(0);
     return 0;
-  case WM_NCDESTROY: {
-    const LRESULT r = DefWindowProcW(window_, message, w, l);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    window_ = nullptr;
-    return r;
-  }
   default:
     break;
   }

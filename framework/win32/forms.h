@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/forms.h"
-#include "framework/win32/win32.h"
+#include "framework/win32/handles.h"
 
 #include <memory>
 #include <string>
@@ -33,7 +33,7 @@ public:
 
   // The window's font, at the screen's pixels per inch, and the layout's scale that followed
   // from its measured text height.
-  HFONT Font() const { return font_; }
+  HFONT Font() const { return font_.get(); }
   int MeasuredTextHeight() const { return measuredTextHeight_; }
   double Scale() const { return scale_; }
   int ScreenPixelsPerInch() const { return screenPpi_; }
@@ -57,12 +57,25 @@ public:
   // control in the tab order.
   void Show(int command);
 
-private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  // The layout again for a screen of `ppi` pixels per inch (WM_DPICHANGED): the fonts at that
+  // resolution, every bound scaled by the rule, the window given the `suggested` bounds (else
+  // its own size scaled, its place kept). Nothing moves when the resolution is the same.
+  void ChangeResolution(int ppi, const RECT* suggested);
+
+  // The window's messages (WindowProc<Created<FormWindow>>).
   LRESULT Message(UINT message, WPARAM w, LPARAM l);
+  void Attach(HWND window) noexcept { window_ = window; }
+  void Detach() noexcept { window_ = nullptr; }
+
+private:
   static void RegisterClass(const std::wstring& name, TColor color);
+  // The fonts and the layout's scale at `ppi` pixels per inch.
+  void ApplyResolution(int ppi);
   TControl* CreateControl(const ControlDescription& d, HFONT font);
-  HFONT ControlFont(const ControlDescription& d, const FormDescription& form);
+  // The client area the window scrolls reaches a control's (scaled) bounds.
+  void Extend(const ControlDescription& scaled);
+  // The font of the description's control `index`: its own, or the window's.
+  HFONT ControlFont(std::size_t index) const;
   void RestoreFocus();
   void UpdateScrollBars();
   void ScrollTo(int x, int y);
@@ -73,8 +86,9 @@ private:
   std::vector<std::unique_ptr<TControl>> owned_;
   std::vector<TControl*> controls_;
   std::unordered_map<HWND, win32::ControlWindow*> byWindow_;
-  std::vector<HFONT> fonts_;
-  HFONT font_ = nullptr;
+  FormDescription design_{""};
+  win32::Font font_;
+  std::vector<win32::Font> controlFonts_; // in the description's order; none: the window's
   int screenPpi_ = 96;
   int measuredTextHeight_ = 0;
   double scale_ = 1.0;
@@ -82,6 +96,7 @@ private:
   SIZE extent_{};
   bool autoScroll_ = true;
   POINT scroll_{};
+  int wheelRest_ = 0; // of the wheel's delta, less than a notch
   bool updatingScrollBars_ = false;
   HWND lastFocus_ = nullptr; // the control that had the focus when the window was deactivated
   bool shown_ = false;

@@ -375,3 +375,73 @@ TEST(WindowLayout, ListKeepsItsOrderCutsWideLinesAndScrollsOnlyWhenFull) {
   EXPECT_EQ(w->RichEdit1->toPlainText(), table);
   EXPECT_EQ(w->RichEdit1->SelStart(), 0);
 }
+
+// The rules every window layer builds a form by: each control in its field, a button's OnClick
+// bound to the window's handler, OnCreate run once (inside the window class's constructor with
+// OldCreateOrder, after it without), and Tab in the order of the numbers, equal numbers in the
+// description's order.
+namespace {
+struct RulesForm : framework::TForm {
+  framework::TButton* A = nullptr;
+  framework::TButton* B = nullptr;
+  framework::TEdit* C = nullptr;
+  int creates = 0, clicks = 0;
+  bool constructing = true, createdConstructing = false;
+  framework::TObject* clickedBy = nullptr;
+
+  static framework::FormDescription Description(bool oldCreateOrder) {
+    using namespace framework;
+    return FormDescription("Rules")
+        .Bounds(10, 20, 200, 100)
+        .OldCreateOrder(oldCreateOrder)
+        .OnCreate(Handler(&RulesForm::FormCreate))
+        .Add(Describe(&RulesForm::A, "A").Bounds(5, 5, 40, 20).TabOrder(1))
+        .Add(Describe(&RulesForm::B, "B")
+                 .Bounds(50, 5, 40, 20)
+                 .TabOrder(0)
+                 .OnClick(Handler(&RulesForm::BClick)))
+        .Add(Describe(&RulesForm::C, "C").Bounds(95, 5, 40, 20).TabOrder(1));
+  }
+  explicit RulesForm(bool oldCreateOrder) {
+    ReadDescription(Description(oldCreateOrder));
+    constructing = false;
+  }
+  void FormCreate(framework::TObject*) {
+    ++creates;
+    createdConstructing = constructing;
+  }
+  void BClick(framework::TObject* sender) {
+    ++clicks;
+    clickedBy = sender;
+  }
+};
+template <bool Old> struct RulesFormOf : RulesForm {
+  RulesFormOf() : RulesForm(Old) {}
+};
+} // namespace
+
+TEST(WindowLayout, FormsAreBuiltByTheSharedRules) {
+  EXPECT_EQ(framework::TabOrder(RulesForm::Description(false)),
+            (std::vector<std::size_t>{1, 0, 2}));
+  const auto check = [](RulesForm& form, bool oldCreateOrder) {
+    SCOPED_TRACE(oldCreateOrder ? "OldCreateOrder" : "OnCreate after the constructor");
+    EXPECT_EQ(form.creates, 1);
+    EXPECT_EQ(form.createdConstructing, oldCreateOrder);
+    ASSERT_TRUE(form.A && form.B && form.C);
+    auto* b = dynamic_cast<QPushButton*>(form.B);
+    ASSERT_NE(b, nullptr);
+    b->click();
+    EXPECT_EQ(form.clicks, 1);
+    EXPECT_EQ(form.clickedBy, form.B);
+    EXPECT_EQ(b->nextInFocusChain(), dynamic_cast<QWidget*>(form.A));
+    EXPECT_EQ(dynamic_cast<QWidget*>(form.A)->nextInFocusChain(), dynamic_cast<QWidget*>(form.C));
+  };
+  RulesFormOf<false>* later = nullptr;
+  framework::Application->CreateForm(later);
+  std::unique_ptr<RulesForm> ownedLater(later);
+  check(*later, false);
+  RulesFormOf<true>* old = nullptr;
+  framework::Application->CreateForm(old);
+  std::unique_ptr<RulesForm> ownedOld(old);
+  check(*old, true);
+}

@@ -1,6 +1,9 @@
 // Copying results: the list's context menu (the line under the pointer, every line) and the copy
-// key (the selected line), each through the clipboard, leaving the lines and the view alone.
+// key (the selected line), each through the clipboard, leaving the lines and the view alone; the
+// cases are shared with the Windows window's tests (support/list_copy_cases.h).
 #include "window_support.h"
+
+#include "support/list_copy_cases.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -65,81 +68,53 @@ QMenu* OpenMenu(framework::qt::TListBox& list, Opened how, QPoint at) {
 
 } // namespace
 
+// The shared cases (support/list_copy_cases.h) through the list's own menu.
 TEST(WindowListCopy, ContextMenuCopiesTheLineUnderThePointerOrEveryLine) {
-  enum { kLine, kAllLines };
-  struct Case {
-    const char* name;
-    Opened how;
-    int selectedBefore; // -1: none
-    int under;          // the line under the pointer; -1: below the last line
-    int entry;          // the entry chosen
-    bool lineEnabled;
-    int selectedAfter; // -1: none
-    int copied; // the line copied; -1: all
-  } cases[] = {
-      {"複製 on line 2", Opened::ByMouse, -1, 1, kLine, true, 1, 1},
-      {"複製 on line 3, line 1 selected", Opened::ByMouse, 0, 2, kLine, true, 2, 2},
-      {"全部複製 on line 1", Opened::ByMouse, -1, 0, kAllLines, true, 0, -1},
-      // The click there clears the selection, as a left click does.
-      {"全部複製 below the lines", Opened::ByMouse, 1, -1, kAllLines, false, -1, -1},
-      {"複製 by the menu key, line 3 selected", Opened::ByKey, 2, -1, kLine, true, 2, 2},
-  };
-  for (const Case& c : cases) {
+  for (const testsupport::ListMenuCase& c : testsupport::kListMenuCases) {
     SCOPED_TRACE(c.name);
     Listed l = LookUpThreeLines();
     ASSERT_EQ(l.lines.size(), 3);
     framework::qt::TListBox& list = *l.w->ListBox1;
+    if (c.emptied) {
+      l.w->ListBox1->Items->Clear();
+      l.lines.clear();
+    }
     list.setFocus(Qt::TabFocusReason);
     if (c.selectedBefore >= 0)
       list.setCurrentRow(c.selectedBefore);
     const QPoint at = c.under >= 0 ? list.visualItemRect(list.item(c.under)).center()
                                    : QPoint(10, list.viewport()->height() - 5);
 
-    QMenu* menu = OpenMenu(list, c.how, at);
+    QMenu* menu = OpenMenu(
+        list, c.how == testsupport::MenuOpened::ByMouse ? Opened::ByMouse : Opened::ByKey, at);
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> entries = menu->actions();
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[kLine]->text(), "複製");
-    EXPECT_EQ(entries[kLine]->shortcut(), QKeySequence(QKeySequence::Copy));
-    EXPECT_EQ(entries[kAllLines]->text(), "全部複製");
-    EXPECT_EQ(entries[kLine]->isEnabled(), c.lineEnabled);
-    EXPECT_TRUE(entries[kAllLines]->isEnabled());
+    QAction* line = entries[0];
+    QAction* all = entries[1];
+    EXPECT_EQ(line->text(), "複製");
+    EXPECT_EQ(line->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_EQ(all->text(), "全部複製");
+    EXPECT_EQ(line->isEnabled(), c.lineEnabled);
+    EXPECT_EQ(all->isEnabled(), c.allEnabled);
     EXPECT_EQ(SelectedRow(list), c.selectedAfter);
 
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entries[c.entry]).center());
+    QAction* chosen = c.chosen == framework::ListCopy::Line ? line : all;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    if (!chosen->isEnabled())
+      menu->close(); // a greyed entry, clicked, leaves the menu open
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              c.copied >= 0 ? l.lines[c.copied] : l.lines.join("\n"));
+    const QString expected = c.copied == testsupport::kCopiesAll ? l.lines.join("\n")
+                             : c.copied >= 0                     ? l.lines[c.copied]
+                                                                 : kUntouched;
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
     EXPECT_EQ(SelectedRow(list), c.selectedAfter);
     ExpectNothingElseChanged(l);
   }
 }
 
-// An empty list's menu offers nothing; a disabled entry, clicked, copies nothing.
-TEST(WindowListCopy, EmptyListsMenuCopiesNothing) {
-  Listed l = LookUpThreeLines();
-  l.w->ListBox1->Items->Clear();
-  l.lines.clear();
-  QMenu* menu = OpenMenu(*l.w->ListBox1, Opened::ByMouse, QPoint(10, 10));
-  ASSERT_NE(menu, nullptr);
-  for (QAction* entry : menu->actions())
-    EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[1]).center());
-  menu->close();
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), kUntouched);
-  ExpectNothingElseChanged(l);
-}
-
 TEST(WindowListCopy, CopyKeyCopiesTheSelectedLine) {
-  struct Case {
-    const char* name;
-    int selected; // -1: none, as right after a lookup
-  } cases[] = {
-      {"line 2 selected", 1},
-      {"line 3 selected", 2},
-      {"nothing selected", -1},
-  };
-  for (const Case& c : cases) {
+  for (const testsupport::CopyKeyCase& c : testsupport::kCopyKeyCases) {
     SCOPED_TRACE(c.name);
     Listed l = LookUpThreeLines();
     framework::qt::TListBox& list = *l.w->ListBox1;

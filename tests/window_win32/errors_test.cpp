@@ -1,6 +1,7 @@
 // The error display and the guards: the box (text, caption, icon, button, owner, the other
 // windows disabled), the start without a table and with other open failures, and errors
 // leaving an event handler.
+#include "throwing_form.h"
 #include "window_support.h"
 
 #include "framework/sysutils.h"
@@ -30,36 +31,6 @@ std::u16string OpenErrorBox(const std::string& dir, DWORD error) {
   return u"Cannot open file \"" + SystemPathOf(dir) + u"\\phonetic.txt\". " +
          Utf16(SystemErrorText(error)) + u".";
 }
-
-// A window whose button throws what it is told to.
-class ThrowingForm : public framework::TForm {
-public:
-  ThrowingForm() { ReadDescription(Description()); }
-  framework::TButton* Button = nullptr;
-  framework::TEdit* Edit = nullptr;
-  std::function<void()> thrower;
-  int clicks = 0;
-
-private:
-  void ButtonClick(framework::TObject*) {
-    ++clicks;
-    thrower();
-  }
-  static const framework::FormDescription& Description() {
-    using namespace framework;
-    static const FormDescription d =
-        FormDescription("ThrowingForm")
-            .Bounds(40, 40, 240, 120)
-            .Caption(u"Thrower")
-            .Add(Describe(&ThrowingForm::Button, "Button")
-                     .Bounds(8, 8, 80, 25)
-                     .TabOrder(0)
-                     .Caption(u"Throw")
-                     .OnClick(Handler(&ThrowingForm::ButtonClick)))
-            .Add(Describe(&ThrowingForm::Edit, "Edit").Bounds(8, 40, 120, 21).TabOrder(1));
-    return d;
-  }
-};
 
 } // namespace
 

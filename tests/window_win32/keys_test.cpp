@@ -1,6 +1,6 @@
 // Focus and keys through the system's input queue and the program's own message loop: the tab
 // order, the focus at start, which keys start a lookup, the query field's select-all, and the
-// view's Enter and Tab.
+// view's Enter and Tab. (The list's copy keys: list_copy_test.cpp.)
 #include "window_support.h"
 
 #include <gtest/gtest.h>
@@ -126,74 +126,4 @@ TEST(Win32Keys, EnterInTheViewBreaksTheLineAndShiftEnterToo) {
   EXPECT_EQ(w->RichEdit1->Text(), "a\r\n\r\ncb");
   EXPECT_EQ(NameOf(*w.form, GetFocus()), "RichEdit1");
   EXPECT_TRUE(ListLines(*w.form).empty()) << "Enter in the view started a lookup";
-}
-
-namespace {
-std::u16string ClipboardText() {
-  std::u16string text;
-  if (!OpenClipboard(nullptr))
-    return text;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    text = reinterpret_cast<const char16_t*>(GlobalLock(data));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  return text;
-}
-
-// Presses keys from inside the menu's own message loop, once it is open.
-std::vector<WORD> menuKeys;
-void CALLBACK PressMenuKeys(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  for (WORD vk : menuKeys) {
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = vk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
-  }
-}
-} // namespace
-
-TEST(Win32Keys, TheListCopiesItsSelectedLineByCtrlCAndItsLinesByItsMenu) {
-  Window w = CreateWithTable();
-  ShowAndActivate(*w.form);
-  const std::vector<std::u16string> lines = ClickLookup(*w.form, u"ㄚ");
-  ASSERT_EQ(lines.size(), 3u);
-  const HWND list = HandleOf(w->ListBox1);
-  SetFocus(list);
-  Key(VK_DOWN);
-  Key(VK_DOWN); // the second line selected
-  ASSERT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
-  Key('C', {VK_CONTROL});
-  EXPECT_EQ(ClipboardText(), lines[1]);
-
-  struct Case {
-    const char* name;
-    std::vector<WORD> keys;
-    std::u16string copied;
-  } cases[] = {
-      {"複製", {VK_DOWN, VK_RETURN}, lines[1]},
-      {"全部複製",
-       {VK_DOWN, VK_DOWN, VK_RETURN},
-       lines[0] + u"\r\n" + lines[1] + u"\r\n" + lines[2]},
-      {"closed with Escape", {VK_ESCAPE}, u"unchanged"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (OpenClipboard(list)) {
-      EmptyClipboard();
-      CloseClipboard();
-    }
-    if (c.copied == u"unchanged") {
-      Key('C', {VK_CONTROL});
-    }
-    const std::u16string before = ClipboardText();
-    menuKeys = c.keys;
-    SetTimer(nullptr, 0, 300, PressMenuKeys);
-    Key(VK_F10, {VK_SHIFT}); // the menu, from the keyboard
-    Pump();
-    EXPECT_EQ(ClipboardText(), c.copied == u"unchanged" ? before : c.copied);
-    EXPECT_EQ(GetFocus(), list);
-  }
 }

@@ -200,6 +200,13 @@ TEST(Win32Layout, ASmallWindowScrollsItsControlsAndResizingNeverMovesThem) {
     return std::pair<bool, bool>((style & WS_HSCROLL) != 0, (style & WS_VSCROLL) != 0);
   };
   EXPECT_EQ(bars(), std::make_pair(false, false));
+  // Sizes at 96 pixels per inch, scaled with the layout.
+  const double scale = w->Window().Scale();
+  const auto size = [&](int width, int height) {
+    SetWindowPos(form, nullptr, 0, 0, framework::Scaled(width, scale),
+                 framework::Scaled(height, scale), SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+  };
 
   struct Case {
     int width, height;
@@ -211,8 +218,7 @@ TEST(Win32Layout, ASmallWindowScrollsItsControlsAndResizingNeverMovesThem) {
                {500, 600, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    SetWindowPos(form, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER);
-    Pump();
+    size(c.width, c.height);
     EXPECT_EQ(bars(), std::make_pair(c.horizontal, c.vertical));
     EXPECT_EQ(ClientBounds(view).left, designed.left);
     EXPECT_EQ(ClientBounds(view).top, designed.top);
@@ -221,8 +227,7 @@ TEST(Win32Layout, ASmallWindowScrollsItsControlsAndResizingNeverMovesThem) {
 
   // Scrolled to the end, the view's bottom right corner is in sight; the controls move
   // together.
-  SetWindowPos(form, nullptr, 0, 0, 150, 150, SWP_NOMOVE | SWP_NOZORDER);
-  Pump();
+  size(150, 150);
   SendMessageW(form, WM_VSCROLL, SB_BOTTOM, 0);
   SendMessageW(form, WM_HSCROLL, SB_BOTTOM, 0);
   Pump();
@@ -233,13 +238,11 @@ TEST(Win32Layout, ASmallWindowScrollsItsControlsAndResizingNeverMovesThem) {
   EXPECT_LE(scrolled.bottom, client.bottom);
   EXPECT_GT(scrolled.bottom, client.bottom - 20);
   const RECT button = ClientBounds(HandleOf(w->Button1));
-  const double scale = w->Window().Scale();
   EXPECT_EQ(button.left - scrolled.left,
             framework::Scaled(136, scale) - framework::Scaled(8, scale));
   EXPECT_EQ(button.top - scrolled.top, framework::Scaled(8, scale) - framework::Scaled(176, scale));
   // Made large again, everything is back where it was designed.
-  SetWindowPos(form, nullptr, 0, 0, 600, 600, SWP_NOMOVE | SWP_NOZORDER);
-  Pump();
+  size(600, 600);
   EXPECT_EQ(bars(), std::make_pair(false, false));
   EXPECT_EQ(ClientBounds(view).left, designed.left);
   EXPECT_EQ(ClientBounds(view).top, designed.top);
@@ -339,4 +342,118 @@ TEST(Win32Layout, TheProgramCarriesMainIconOneImage32By32In16Colours) {
   EXPECT_EQ(bm.bmWidth, GetSystemMetrics(SM_CXICON));
   DeleteObject(info.hbmColor);
   DeleteObject(info.hbmMask);
+}
+
+TEST(Win32Layout, TheWheelScrollsASmallWindowALineForEachWholeNotchKeepingTheRest) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  const HWND form = FormHandle(*w.form);
+  SetWindowPos(form, nullptr, 0, 0, framework::Scaled(500, w->Window().Scale()),
+               framework::Scaled(200, w->Window().Scale()), SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  ASSERT_NE(GetWindowLongW(form, GWL_STYLE) & WS_VSCROLL, 0);
+  const int line = framework::Scaled(8, w->Window().Scale());
+  struct Step {
+    std::vector<int> deltas; // one wheel message each
+    int lines;               // scrolled down from the top, after them
+  } steps[] = {
+      {{-40, -40}, 0},               // two thirds of a notch
+      {{-40}, 1},                    // the third completes it
+      {{-120}, 2},                   // a whole notch
+      {{-60, -90}, 3},               // one and a quarter: a quarter left
+      {{60}, 3},                     // the other way: the quarter down is dropped
+      {{60}, 2},                     // half and half up
+      {std::vector<int>(15, -8), 3}, // a touchpad's small steps down, a notch together
+      {{240}, 1},                    // two notches at once
+  };
+  int done = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(++done);
+    for (int delta : s.deltas)
+      SendMessageW(form, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
+                   MAKELPARAM(50, 50));
+    EXPECT_EQ(w->Window().ScrollPosition().y, s.lines * line);
+  }
+}
+
+TEST(Win32Layout, OnAScreenOfOtherResolutionTheLayoutFollowsTheRuleAgain) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  const HWND form = FormHandle(*w.form);
+  const framework::FormWindow& window = w->Window();
+  const framework::FormDescription& d = Form1Description();
+  const int systemPpi = ScreenPpi();
+  const auto bounds = [](HWND h) {
+    RECT r;
+    GetWindowRect(h, &r);
+    return r;
+  };
+  const auto sameRect = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  // The pixel height of a control's font (the view's from its text's format, in twips).
+  const auto fontHeight = [&](framework::TControl* c) -> int {
+    const HWND h = HandleOf(c);
+    if (c != w->RichEdit1)
+      return FontOf(h).lfHeight;
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    SendMessageW(h, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    return -MulDiv(format.yHeight, systemPpi, 1440);
+  };
+  struct Case {
+    int ppi;
+    RECT suggested;
+  } cases[] = {
+      {120, {30, 40, 30 + 450, 40 + 550}},
+      {144, {20, 10, 20 + 520, 10 + 640}},
+      {144, {300, 300, 400, 400}}, // the same again: nothing moves
+      {96, {255, 183, 255 + 358, 183 + 440}},
+      {systemPpi, {50, 60, 50 + 400, 60 + 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ppi);
+    const int before = window.ScreenPixelsPerInch();
+    const RECT outerBefore = bounds(form);
+    const RECT viewBefore = ClientBounds(HandleOf(w->RichEdit1));
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(c.ppi, c.ppi),
+                 reinterpret_cast<LPARAM>(&c.suggested));
+    Pump();
+    if (c.ppi == before) {
+      EXPECT_TRUE(sameRect(bounds(form), outerBefore)) << "the window moved";
+      EXPECT_TRUE(sameRect(ClientBounds(HandleOf(w->RichEdit1)), viewBefore)) << "a control moved";
+      continue;
+    }
+    // The rule at the new resolution: the window's font there, its text height measured, every
+    // bound scaled by that height over 13; the window where the system suggests.
+    const int measured = framework::win32::DesignTextHeight(d.font, c.ppi, d.pixelsPerInch);
+    const double scale = framework::LayoutScale(measured, d.textHeight);
+    EXPECT_EQ(window.ScreenPixelsPerInch(), c.ppi);
+    EXPECT_EQ(window.MeasuredTextHeight(), measured);
+    EXPECT_DOUBLE_EQ(window.Scale(), scale);
+    EXPECT_TRUE(sameRect(bounds(form), c.suggested)) << "not where the system suggested";
+    EXPECT_EQ(window.ScrollPosition().y, 0);
+    for (const framework::ControlDescription& described : d.controls) {
+      SCOPED_TRACE(described.name);
+      const framework::ControlDescription scaled = framework::ScaledControl(described, scale);
+      framework::TControl* control = nullptr;
+      for (framework::TControl* each : window.Controls())
+        if (HandleOf(each) == window.FindControl(described.name)->Handle())
+          control = each;
+      const RECT r = ClientBounds(HandleOf(control));
+      EXPECT_EQ(r.left, scaled.left);
+      EXPECT_EQ(r.top, scaled.top);
+      EXPECT_EQ(r.right - r.left, scaled.width);
+      EXPECT_EQ(r.bottom - r.top, scaled.height);
+      const int designHeight = std::abs(described.font ? described.font->height : d.font.height);
+      EXPECT_EQ(fontHeight(control), -MulDiv(designHeight, c.ppi, 96));
+    }
+    EXPECT_EQ(static_cast<framework::win32::TListBox*>(w->ListBox1)->ItemHeight(),
+              framework::Scaled(13, scale));
+    // The view's lines follow its new font and width: a lookup lists what the core's scan finds
+    // on the lines the control shows now.
+    const CoreResult core = CoreLookup(*w.form, u"龍");
+    EXPECT_EQ(ClickLookup(*w.form, u"龍"), core.lines);
+    EXPECT_EQ(w->RichEdit1->SelStart(), core.selStart);
+  }
 }

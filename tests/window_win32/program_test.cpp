@@ -14,105 +14,6 @@ using framework::win32::Utf16;
 using framework::win32::Wide;
 using framework::win32::WindowText;
 
-namespace {
-
-std::wstring WideOf(const std::string& utf8) { return Wide(lookup::big5::FromUtf8(utf8)); }
-
-// Project1.exe started in `folder` (its current directory) with the show command `show`.
-class Program {
-public:
-  Program(const std::wstring& exe, const std::wstring& folder, int show = SW_SHOWNORMAL) {
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = static_cast<WORD>(show);
-    std::wstring command = L"\"" + exe + L"\"";
-    started_ = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              folder.c_str(), &si, &info_);
-  }
-  ~Program() {
-    if (!started_)
-      return;
-    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT)
-      TerminateProcess(info_.hProcess, 1);
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  bool Started() const { return started_; }
-  HANDLE Process() const { return info_.hProcess; }
-
-  // The first top-level window of the program of class `cls` (visible if asked), waiting up to
-  // 20 seconds for it.
-  HWND WaitForWindow(const wchar_t* cls, bool visible = true) const {
-    for (int i = 0; i < 400; ++i) {
-      if (HWND w = FindWindowOf(cls, visible))
-        return w;
-      Sleep(50);
-    }
-    return nullptr;
-  }
-  HWND FindWindowOf(const wchar_t* cls, bool visible) const {
-    struct Search {
-      DWORD pid;
-      const wchar_t* cls;
-      bool visible;
-      HWND found;
-    } search{info_.dwProcessId, cls, visible, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(p);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(w, &pid);
-          wchar_t name[64] = {};
-          GetClassNameW(w, name, 64);
-          if (pid == s->pid && wcscmp(name, s->cls) == 0 && (!s->visible || IsWindowVisible(w))) {
-            s->found = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-  // Closes the main window; the exit code, or -1 when the program does not end.
-  DWORD Close(HWND form) const {
-    PostMessageW(form, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(info_.hProcess, 20000) != WAIT_OBJECT_0)
-      return static_cast<DWORD>(-1);
-    DWORD code = 0;
-    GetExitCodeProcess(info_.hProcess, &code);
-    return code;
-  }
-
-private:
-  PROCESS_INFORMATION info_{};
-  bool started_ = false;
-};
-
-// A control's text, also in another program (GetWindowText gives only captions there).
-std::wstring TextOf(HWND control) {
-  std::wstring text(static_cast<std::size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1,
-                    L'\0');
-  text.resize(static_cast<std::size_t>(
-      SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-  return text;
-}
-
-HWND Child(HWND parent, const wchar_t* cls) { return FindWindowExW(parent, nullptr, cls, nullptr); }
-
-// A folder holding a copy of the program, as unzipped.
-struct Folder {
-  testsupport::ScratchDir dir;
-  std::wstring path = WideOf(dir.path());
-  std::wstring exe = path + L"\\Project1.exe";
-  Folder() { CopyFileW((ProgramFolder() + L"\\Project1.exe").c_str(), exe.c_str(), FALSE); }
-};
-
-} // namespace
-
 TEST(Win32Program, StartsBesideItsTableAndNeverLoadsAStrayRichEditDll) {
   Folder folder;
   folder.dir.Write("phonetic.txt", TableBig5());
@@ -174,6 +75,15 @@ TEST(Win32Program, WithoutATableTheErrorBoxComesFirstThenTheWindow) {
 
   const HWND form = program.WaitForWindow(L"TForm1");
   ASSERT_NE(form, nullptr) << "no window after the box";
+  // Active, with the focus on the button, as at any start.
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  for (int i = 0; i < 100 && info.hwndFocus != Child(form, L"Button"); ++i) {
+    Sleep(50);
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
+  }
+  EXPECT_EQ(info.hwndActive, form);
+  EXPECT_EQ(info.hwndFocus, Child(form, L"Button"));
   EXPECT_EQ(TextOf(Child(form, MSFTEDIT_CLASS)), L"");
   EXPECT_EQ(TextOf(Child(form, L"Edit")), L"");
   EXPECT_EQ(program.Close(form), 0u);
@@ -198,8 +108,15 @@ TEST(Win32Program, ShowsItsWindowAsTheLauncherAsks) {
     const HWND form = program.WaitForWindow(L"TForm1", false);
     ASSERT_NE(form, nullptr);
     const HWND application = GetWindow(form, GW_OWNER);
-    // Shown by now: the application window shows first, the form right after it.
-    for (int i = 0; i < 100 && !IsWindowVisible(application); ++i)
+    // Shown by now: the application window shows first, the form right after it (or, asked
+    // to minimise, the entry minimised and the form hidden with it), on a busy machine a while
+    // later.
+    const auto settled = [&] {
+      return IsWindowVisible(application) && (IsZoomed(form) != 0) == c.maximised &&
+             (IsIconic(application) != 0) == c.minimised &&
+             (IsWindowVisible(form) != 0) == !c.minimised;
+    };
+    for (int i = 0; i < 100 && !settled(); ++i)
       Sleep(50);
     Sleep(300);
     EXPECT_EQ(IsZoomed(form) != 0, c.maximised);

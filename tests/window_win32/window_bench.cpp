@@ -146,9 +146,10 @@ int main(int argc, char* argv[]) {
   }
 
   // The view's own font, for the bare control.
-  HFONT font =
+  const framework::win32::Font viewFont =
       framework::win32::CreateDesignFont({"MS Sans Serif", -11, framework::CHINESEBIG5_CHARSET}, 96,
                                          96, framework::win32::kBig5Sample);
+  const HFONT font = viewFont.get();
 
   std::vector<double> window, bare;
   double firstWindow = 0, firstBare = 0;
@@ -206,7 +207,6 @@ int main(int argc, char* argv[]) {
                 Median(cores));
   }
   delete form;
-  DeleteObject(font);
   std::filesystem::remove_all(dir);
   return 0;
 }

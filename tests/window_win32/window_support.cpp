@@ -156,14 +156,18 @@ void Type(std::u16string_view text) {
   Pump();
 }
 
-void Click(HWND window, POINT at) {
-  ClientToScreen(window, &at);
-  SetCursorPos(at.x, at.y);
+void SendClick(POINT screen, DWORD down, DWORD up) {
+  SetCursorPos(screen.x, screen.y);
   INPUT in[2] = {};
   in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  in[0].mi.dwFlags = down;
+  in[1].mi.dwFlags = up;
   SendInput(2, in, sizeof(INPUT));
+}
+
+void Click(HWND window, POINT at) {
+  ClientToScreen(window, &at);
+  SendClick(at);
   Pump();
 }
 
@@ -351,5 +355,85 @@ void CALLBACK BoxCatcher::Poll(HWND, UINT, UINT_PTR, DWORD) {
                  reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
   }
 }
+
+// --- another program ---
+
+std::wstring WideOf(const std::string& utf8) { return Wide(lookup::big5::FromUtf8(utf8)); }
+
+Program::Program(const std::wstring& exe, const std::wstring& folder, int show) {
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = static_cast<WORD>(show);
+  std::wstring command = L"\"" + exe + L"\"";
+  started_ = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            folder.c_str(), &si, &info_);
+}
+
+Program::~Program() {
+  if (!started_)
+    return;
+  if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT)
+    TerminateProcess(info_.hProcess, 1);
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+}
+
+HWND Program::WaitForWindow(const wchar_t* cls, bool visible) const {
+  for (int i = 0; i < 400; ++i) {
+    if (HWND w = FindWindowOf(cls, visible))
+      return w;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+HWND Program::FindWindowOf(const wchar_t* cls, bool visible) const {
+  struct Search {
+    DWORD pid;
+    const wchar_t* cls;
+    bool visible;
+    HWND found;
+  } search{info_.dwProcessId, cls, visible, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        wchar_t name[64] = {};
+        GetClassNameW(w, name, 64);
+        if (pid == s->pid && wcscmp(name, s->cls) == 0 && (!s->visible || IsWindowVisible(w))) {
+          s->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+DWORD Program::Close(HWND form) const {
+  PostMessageW(form, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(info_.hProcess, 20000) != WAIT_OBJECT_0)
+    return static_cast<DWORD>(-1);
+  DWORD code = 0;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+Folder::Folder(const std::wstring& program)
+    : path(WideOf(dir.path())), exe(path + L"\\" + program) {
+  CopyFileW((ProgramFolder() + L"\\" + program).c_str(), exe.c_str(), FALSE);
+}
+
+std::wstring TextOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1,
+                    L'\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+HWND Child(HWND parent, const wchar_t* cls) { return FindWindowExW(parent, nullptr, cls, nullptr); }
 
 } // namespace win32test

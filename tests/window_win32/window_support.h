@@ -55,6 +55,9 @@ void Key(WORD vk, std::vector<WORD> modifiers = {});
 void Type(std::u16string_view text);
 // A left click at a point of a window's client area, through the input queue.
 void Click(HWND window, POINT at);
+// A click at a point of the screen, through the input queue, handled by whichever program's
+// window is there, later (nothing here waits for it).
+void SendClick(POINT screen, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP);
 
 // The list's lines; a lookup of `query` by clicking the button, giving the list's lines.
 std::vector<std::u16string> ListLines(TForm1& form);
@@ -100,6 +103,45 @@ private:
 };
 // Reads a message box window.
 Box ReadBox(HWND box);
+
+// --- another program, driven from outside as a user (or a GUI robot) drives it ---
+
+// A program (Project1.exe, or another) started in `folder` (its current directory) with the
+// show command `show`; ended when this goes, if it has not ended by itself.
+class Program {
+public:
+  Program(const std::wstring& exe, const std::wstring& folder, int show = SW_SHOWNORMAL);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  bool Started() const { return started_; }
+  HANDLE Process() const { return info_.hProcess; }
+  // The first top-level window of the program of class `cls` (visible if asked), waiting up to
+  // 20 seconds for it.
+  HWND WaitForWindow(const wchar_t* cls, bool visible = true) const;
+  HWND FindWindowOf(const wchar_t* cls, bool visible) const;
+  // Closes the main window; the exit code, or -1 when the program does not end.
+  DWORD Close(HWND form) const;
+
+private:
+  PROCESS_INFORMATION info_{};
+  bool started_ = false;
+};
+
+// A folder holding a copy of a program built beside the tests (Project1.exe), as unzipped.
+struct Folder {
+  explicit Folder(const std::wstring& program = L"Project1.exe");
+  testsupport::ScratchDir dir;
+  std::wstring path;
+  std::wstring exe;
+};
+
+// A control's text, also in another program (GetWindowText gives only captions there).
+std::wstring TextOf(HWND control);
+// The first child window of class `cls`.
+HWND Child(HWND parent, const wchar_t* cls);
+std::wstring WideOf(const std::string& utf8);
 
 // The view's lines as the control lays them out: for each, its paragraph (table line), where
 // it starts in that paragraph (UTF-16 units), and its text.

@@ -1,0 +1,60 @@
+// The results list's copy commands as the user meets them, the same on every platform: each
+// window's tests drive these cases through its own list, menu, keys and clipboard, on a list of
+// three lines (a lookup of ㄚ in the window tests' small table).
+#pragma once
+
+#include "framework/list_copy.h"
+
+namespace testsupport {
+
+enum class MenuOpened { ByMouse, ByKey };
+
+// What a case copies: a line's index, every line, or nothing (the clipboard keeps what it held).
+constexpr int kCopiesAll = -1;
+constexpr int kCopiesNothing = -2;
+
+struct ListMenuCase {
+  const char* name;
+  bool emptied;       // the list emptied before the menu opens
+  MenuOpened how;     // a right click at `under`, or the menu key
+  int selectedBefore; // -1: none
+  int under;          // the line under the pointer; -1: below the last line
+  framework::ListCopy chosen;
+  bool lineEnabled, allEnabled;
+  int selectedAfter; // once the menu is open, and after it: -1 for none
+  int copied;        // a line, kCopiesAll or kCopiesNothing
+};
+
+inline const ListMenuCase kListMenuCases[] = {
+    {"複製 on line 2", false, MenuOpened::ByMouse, -1, 1, framework::ListCopy::Line, true, true, 1,
+     1},
+    {"複製 on line 3, line 1 selected", false, MenuOpened::ByMouse, 0, 2, framework::ListCopy::Line,
+     true, true, 2, 2},
+    {"全部複製 on line 1", false, MenuOpened::ByMouse, -1, 0, framework::ListCopy::AllLines, true,
+     true, 0, kCopiesAll},
+    // The right click there clears the selection, as a left click does.
+    {"全部複製 below the lines", false, MenuOpened::ByMouse, 1, -1, framework::ListCopy::AllLines,
+     false, true, -1, kCopiesAll},
+    {"複製 below the lines, greyed, copies nothing", false, MenuOpened::ByMouse, 1, -1,
+     framework::ListCopy::Line, false, true, -1, kCopiesNothing},
+    {"複製 by the menu key, line 3 selected", false, MenuOpened::ByKey, 2, -1,
+     framework::ListCopy::Line, true, true, 2, 2},
+    {"複製 by the menu key, nothing selected, greyed", false, MenuOpened::ByKey, -1, -1,
+     framework::ListCopy::Line, false, true, -1, kCopiesNothing},
+    {"全部複製 in an empty list, greyed", true, MenuOpened::ByMouse, -1, -1,
+     framework::ListCopy::AllLines, false, false, -1, kCopiesNothing},
+};
+
+// The copy key (Ctrl+C) copies the selected line; with none selected, nothing.
+struct CopyKeyCase {
+  const char* name;
+  int selected; // -1: none, as right after a lookup
+};
+
+inline const CopyKeyCase kCopyKeyCases[] = {
+    {"line 2 selected", 1},
+    {"line 3 selected", 2},
+    {"nothing selected", -1},
+};
+
+} // namespace testsupport
