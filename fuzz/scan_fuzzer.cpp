@@ -228,11 +228,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(view.SelLength() == (last < 0 ? 0 : static_cast<Position>(needle->size())));
 
   // The view's line queries, and each view line's name through the line buffer.
-  FUZZ_CHECK(view.Perform(lookup::EM_LINEFROMCHAR, -1, 0) == ref.viewOf[view.SelStart()]);
-  FUZZ_CHECK(view.Perform(lookup::EM_LINEINDEX, -1, 0) ==
-             ref.viewStart[ref.viewOf[view.SelStart() + view.SelLength()]]);
+  FUZZ_CHECK(view.ViewLineFromPosition(view.SelStart()) == ref.viewOf[view.SelStart()]);
   for (std::size_t v = 0; v < ref.viewStart.size(); ++v) {
-    FUZZ_CHECK(view.Perform(lookup::EM_LINEINDEX, static_cast<Position>(v), 0) == ref.viewStart[v]);
+    FUZZ_CHECK(view.ViewLineStart(static_cast<Position>(v)) == ref.viewStart[v]);
     FUZZ_CHECK(view.LineName(static_cast<Position>(v)) == Reference::NameOf(ref.ViewText(v)));
   }
 

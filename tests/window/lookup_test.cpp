@@ -158,7 +158,7 @@ TEST(WindowLookup, ALongTableLineWrapsAndTheRowIsTheViewLineShown) {
     tableLineStart += testsupport::B5(kTableLines[i]).size() + 2;
   const ShownLine& line = shown[wrapped.row - 1];
   const QString block = w->RichEdit1->document()->findBlockByNumber(4).text();
-  EXPECT_EQ(w->RichEdit1->Perform(lookup::EM_LINEINDEX, wrapped.row - 1, 0),
+  EXPECT_EQ(w->RichEdit1->Perform(framework::EM_LINEINDEX, wrapped.row - 1, 0),
             tableLineStart +
                 static_cast<lookup::Position>(
                     lookup::big5::Encode(block.left(line.start).toStdU16String()).size()));

@@ -176,7 +176,7 @@ TEST(Win32Lookup, ALongTableLineWrapsAndTheRowIsTheViewLineShown) {
     tableLineStart += static_cast<lookup::Position>(testsupport::B5(kTableLines[i]).size()) + 2;
   const ShownLine& line = shown[wrapped.row - 1];
   const std::u16string paragraph = lookup::big5::FromUtf8(kTableLines[4]);
-  EXPECT_EQ(w->RichEdit1->Perform(lookup::EM_LINEINDEX, wrapped.row - 1, 0),
+  EXPECT_EQ(w->RichEdit1->Perform(framework::EM_LINEINDEX, wrapped.row - 1, 0),
             tableLineStart + static_cast<lookup::Position>(
                                  lookup::big5::Encode(paragraph.substr(0, line.start)).size()));
   // A view line's name is its own text before "=": empty for a wrapped remainder.

@@ -125,8 +125,8 @@ TEST(Win32RichEdit, PositionsMapBothWaysAtEveryCharacterAndInsideOneToItsStart) 
   EXPECT_EQ(View(*w.form).Big5Position(4), 4);
   // Searches and line queries answer in Big5 positions.
   EXPECT_EQ(w->RichEdit1->FindText("\xA4G", 0, 11, lookup::stMatchCase), 9);
-  EXPECT_EQ(w->RichEdit1->Perform(lookup::EM_LINEINDEX, 1, 0), 9);
-  EXPECT_EQ(w->RichEdit1->Perform(lookup::EM_LINEFROMCHAR, 10, 0), 1);
+  EXPECT_EQ(w->RichEdit1->Perform(framework::EM_LINEINDEX, 1, 0), 9);
+  EXPECT_EQ(w->RichEdit1->Perform(framework::EM_LINEFROMCHAR, 10, 0), 1);
 }
 
 TEST(Win32RichEdit, LoadGivesTheCoreLoadersTextAndLiftsTheLimitOnlyWhenItSucceeds) {
