@@ -256,17 +256,7 @@ void TRichEdit::ShowSelection(Position start, Position end, bool scroll) {
 bool TRichEdit::PastePlainText() {
   if (GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY)
     return false;
-  std::u16string text;
-  if (IsClipboardFormatAvailable(CF_UNICODETEXT) && OpenClipboard(Handle())) {
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-      if (const auto* p = static_cast<const char16_t*>(GlobalLock(data))) {
-        const std::size_t limit = GlobalSize(data) / sizeof(char16_t);
-        text.assign(p, std::find(p, p + limit, u'\0'));
-        GlobalUnlock(data);
-      }
-    }
-    CloseClipboard();
-  }
+  const std::u16string text = ClipboardText(Handle());
   if (text.empty())
     return true;
   const std::wstring paragraphs = ControlForm(lookup::NormalizeLineBreaks(text));

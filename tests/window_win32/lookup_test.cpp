@@ -3,6 +3,8 @@
 // lookups, text typed into the view, and rows that are the control's wrapped lines.
 #include "window_support.h"
 
+#include "lookup/lookup_scan.h"
+#include "lookup/memory_view.h"
 #include "lookup/table_file.h"
 
 #include <gtest/gtest.h>
@@ -231,4 +233,36 @@ TEST(Win32Lookup, LastOccurrenceIsScrolledIntoView) {
   w->RichEdit1->SetSelStart(0);
   Pump();
   EXPECT_EQ(SendMessageW(view, EM_GETFIRSTVISIBLELINE, 0, 0), top);
+}
+
+// A line break as the query: given to the view's lookup directly, every break is listed once, as
+// the core lists it, and the control shows the last one selected (a part of a break selects the
+// whole break, as it does on Linux); through the query field, which keeps what comes before the
+// first break, only that part is looked up.
+TEST(Win32Lookup, ALineBreakAsTheQueryListsEveryBreakOnce) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  for (const char16_t* query : {u"\n", u"\r", u"\r\n"}) {
+    SCOPED_TRACE(lookup::big5::ToUtf8(query));
+    lookup::MemoryList list;
+    lookup::RunLookup(*w->RichEdit1, query, list);
+    const CoreResult core = CoreLookup(*w.form, query);
+    std::vector<std::u16string> lines;
+    for (const std::string& line : list.items)
+      lines.push_back(lookup::big5::Decode(line));
+    EXPECT_EQ(lines, core.lines);
+    EXPECT_EQ(lines.size(), kTableLineCount - 1);
+    const std::string text = w->RichEdit1->Text();
+    const auto insideBreak = [&](lookup::Position at) {
+      return text[static_cast<std::size_t>(at) - 1] == '\r' && text[static_cast<std::size_t>(at)] == '\n';
+    };
+    const lookup::Position end = core.selStart + core.selLength;
+    EXPECT_EQ(w->RichEdit1->SelStart(), core.selStart - (insideBreak(core.selStart) ? 1 : 0));
+    EXPECT_EQ(w->RichEdit1->SelStart() + w->RichEdit1->SelLength(),
+              end + (insideBreak(end) ? 1 : 0));
+
+    w->Edit1->SetText(query);
+    EXPECT_EQ(w->Edit1->Text(), u"");
+    EXPECT_EQ(ClickLookup(*w.form, u"八\n媽").size(), 2u); // 八 alone
+  }
 }

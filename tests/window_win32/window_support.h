@@ -66,6 +66,15 @@ struct CoreResult {
   lookup::Position selStart = 0, selLength = 0;
 };
 CoreResult CoreLookup(TForm1& form, const std::u16string& query);
+// The control's text split into paragraphs as the table lines are (each CR LF, lone CR and lone
+// LF ends one): where each starts, in control positions, and its text.
+struct Paragraph {
+  int start = 0;
+  std::u16string text;
+};
+std::vector<Paragraph> Paragraphs(const std::wstring& controlText);
+// What the model must hold: those paragraphs encoded, joined by CR LF.
+std::string ModelText(TForm1& form);
 // "第 row 列 : 第 column 行，注音為： reading".
 std::u16string Line(int row, int column, std::u16string_view reading);
 
