@@ -231,8 +231,9 @@ LRESULT TEdit::Message(UINT message, WPARAM w, LPARAM l) {
     return code;
   }
   default:
-    return Default(message, w, l);
+    break;
   }
+  return Default(message, w, l);
 }
 
 // --- TListBox ---

@@ -396,7 +396,7 @@ TEST(Win32RichEdit, TheModelFollowsBreaksPutIntoTheControlDirectly) {
     c.put(view);
     Pump();
     const std::wstring text = View(*w.form).ControlText();
-    RecordProperty(c.name, lookup::big5::ToUtf8(Utf16(text.substr(0, 16))));
+    ASSERT_NE(text.find(L'\n'), std::wstring::npos) << "the control holds no LF";
     EXPECT_EQ(w->RichEdit1->Text(), ModelText(*w.form));
     const std::vector<std::u16string> lines = ClickLookup(*w.form, u"地");
     EXPECT_EQ(lines, CoreLookup(*w.form, u"地").lines);

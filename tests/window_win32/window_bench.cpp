@@ -3,6 +3,10 @@
 // to read, medians of repeated runs in one process (the first run apart).
 // Usage: win32_window_bench [<phonetic.txt> [<repetitions>]]
 //        win32_window_bench <phonetic.txt> --first window|bare   (one start, in this process)
+//        win32_window_bench <phonetic.txt> --large <MiB>[,<MiB>...] [<seconds>]
+//          the first lookups on the table repeated to each size, clicked <seconds> (default 15)
+//          after the window is ready, beside a bare control given the same text, left as long
+//          and asked the same questions; then the same lookups repeated
 #include "app/Unit1.h"
 #include "framework/win32/application.h"
 #include "framework/win32/controls.h"
@@ -13,11 +17,13 @@
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
 #include "lookup/table_file.h"
+#include "framework/rich_edit.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +106,124 @@ double BareReady(const std::wstring& text, HFONT font) {
   return ready;
 }
 
+// Waits `seconds`, handling what comes, as the message loop would while the user reads.
+void Idle(double seconds) {
+  const double until = Now() + seconds * 1000.0;
+  while (Now() < until) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Settle();
+  }
+}
+
+// The bundled table repeated and cut after the last whole line within `bytes`.
+std::string Repeated(std::string table, std::size_t bytes) {
+  if (table.size() >= 2 && table.compare(table.size() - 2, 2, "\r\n") == 0)
+    table.resize(table.size() - 2);
+  std::string text;
+  while (text.size() + table.size() + 2 <= bytes)
+    text += (text.empty() ? "" : "\r\n") + table;
+  const std::size_t room = bytes - std::min(bytes, text.size() + 2);
+  const std::size_t cut = table.rfind("\r\n", room);
+  if (cut != std::string::npos && cut > 0)
+    text += (text.empty() ? "" : "\r\n") + table.substr(0, cut);
+  return text;
+}
+
+// A bare control sized and styled like the view, given `text` through EM_STREAMIN, shown and
+// left `seconds`; then asked what a lookup asks for each occurrence of `query` (control
+// positions found beforehand): its line, that line's first position, and finally the last
+// occurrence selected and scrolled into view. Gives the time of the questions.
+double BareFirstLookup(const std::wstring& text, const std::wstring& query, HFONT font,
+                       double seconds, std::size_t* occurrences) {
+  HWND top = CreateWindowExW(0, L"STATIC", L"bare", WS_OVERLAPPEDWINDOW, 255, 183, 358, 440,
+                             nullptr, nullptr, nullptr, nullptr);
+  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"",
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                                  ES_WANTRETURN,
+                              8, 176, 337, 225, top, nullptr, nullptr, nullptr);
+  SendMessageW(edit, EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE, 0);
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageW(edit, EM_EXLIMITTEXT, 0, lookup::kMaxTextPositions);
+  Stream source{text.data(), text.size()};
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadStream};
+  SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
+  ShowWindow(top, SW_SHOWNORMAL);
+  UpdateWindow(top);
+  Settle();
+  std::vector<LONG> at;
+  for (std::size_t i = text.find(query); i != std::wstring::npos; i = text.find(query, i + query.size()))
+    at.push_back(static_cast<LONG>(i));
+  *occurrences = at.size();
+  Idle(seconds);
+  const double start = Now();
+  LONG sum = 0;
+  for (LONG p : at) {
+    const auto line = static_cast<LONG>(SendMessageW(edit, EM_EXLINEFROMCHAR, 0, p));
+    sum += static_cast<LONG>(SendMessageW(edit, framework::EM_LINEINDEX, line, 0));
+  }
+  if (!at.empty()) {
+    CHARRANGE last{at.back(), at.back() + static_cast<LONG>(query.size())};
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&last));
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  }
+  const double took = Now() - start;
+  if (sum == -12345)
+    std::printf("?");
+  DestroyWindow(top);
+  Settle();
+  return took;
+}
+
+int LargeTables(const std::string& bundled, const std::string& sizes, double seconds) {
+  HFONT font =
+      framework::win32::CreateDesignFont({"MS Sans Serif", -11, framework::CHINESEBIG5_CHARSET}, 96,
+                                         96, framework::win32::kBig5Sample);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "win32_large_bench";
+  std::filesystem::create_directories(dir);
+  std::printf("%8s %6s %10s %12s %12s %7s %12s %12s\n", "table", "query", "lines", "ready ms",
+              "first ms", "bare ms", "ratio", "repeated ms");
+  for (std::size_t from = 0; from < sizes.size();) {
+    std::size_t comma = sizes.find(',', from);
+    if (comma == std::string::npos)
+      comma = sizes.size();
+    const double mib = std::atof(sizes.substr(from, comma - from).c_str());
+    from = comma + 1;
+    const std::string table = Repeated(bundled, static_cast<std::size_t>(mib * 1024 * 1024));
+    std::ofstream(dir / "phonetic.txt", std::ios::binary).write(table.data(), table.size());
+    const lookup::TableText text = lookup::LoadTableContent(table).value();
+    std::wstring controlText;
+    for (char16_t c : text.text)
+      if (c != u'\n')
+        controlText += static_cast<wchar_t>(c);
+    for (const char16_t* query : {u"的", u"ˋ"}) {
+      TForm1* form = nullptr;
+      const double ready = WindowReady(dir.wstring(), form);
+      form->Edit1->SetText(query);
+      Idle(seconds);
+      double start = Now();
+      SendMessageW(framework::win32::HandleOf(form->Button1), BM_CLICK, 0, 0);
+      const double first = Now() - start;
+      const int lines = form->ListBox1->Items->Count();
+      Settle();
+      start = Now();
+      SendMessageW(framework::win32::HandleOf(form->Button1), BM_CLICK, 0, 0);
+      const double repeated = Now() - start;
+      delete form;
+      Settle();
+      std::size_t occurrences = 0;
+      const double bare = BareFirstLookup(controlText, framework::win32::Wide(query), font,
+                                          seconds, &occurrences);
+      std::printf("%6.0fMiB %6s %10d %12.0f %12.1f %7.1f %12.2f %12.1f%s\n", mib,
+                  lookup::big5::ToUtf8(query).c_str(), lines, ready, first, bare, first / bare,
+                  repeated, static_cast<std::size_t>(lines) == occurrences ? "" : " (counts differ)");
+      std::fflush(stdout);
+    }
+  }
+  DeleteObject(font);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -124,6 +248,11 @@ int main(int argc, char* argv[]) {
     if (text.text[i] != u'\n')
       controlText += static_cast<wchar_t>(text.text[i]);
 
+  if (argc > 3 && std::string(argv[2]) == "--large") {
+    std::ifstream in(std::filesystem::u8path(table), std::ios::binary);
+    const std::string bundled((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return LargeTables(bundled, argv[3], argc > 4 ? std::atof(argv[4]) : 15.0);
+  }
   if (argc > 3 && std::string(argv[2]) == "--first") {
     // One start in a fresh process: the bare control with the face the window takes under
     // Wine here, by name and unchecked.
