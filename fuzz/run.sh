@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang 14 and runs each for a bounded time, from the committed
 # seeds, under AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any finding;
 # the input that caused it is left in the work folder (crash-*, timeout-*, oom-*, leak-*).
-# Usage: fuzz/run.sh [seconds per target, default 60] [load|scan ...]
+# Usage: fuzz/run.sh [seconds per target, default 60] [load|scan|view_map ...]
 # Environment: FUZZ_BUILD_DIR (build-fuzz), FUZZ_WORK_DIR (<build>/fuzz-work),
 #              FUZZ_SKIP_BUILD=1 to run what is built.
 set -euo pipefail
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(load scan)
+((${#targets[@]})) || targets=(load scan view_map)
 if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds == 0)); then
   echo "seconds must be a positive number (libFuzzer takes 0 as no limit)" >&2
   exit 2

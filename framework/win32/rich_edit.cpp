@@ -151,6 +151,7 @@ bool TRichEdit::Replace(const std::u16string& text, std::string big5) {
   shown_.Assign(std::u16string(View(shown)));
   model_.Assign(whole ? std::move(big5) : shown_.Big5());
   map_.Forget();
+  ForgetLines();
   dirty_ = false;
   return whole;
 }
@@ -176,6 +177,7 @@ lookup::TextModel& TRichEdit::Model() {
   if (dirty_) {
     dirty_ = false;
     map_.Forget();
+    ForgetLines();
     if (const auto edit = shown_.Update(std::u16string(View(ControlText()))))
       model_.ReplaceLines(edit->first, edit->count, edit->lines);
   }
@@ -208,17 +210,33 @@ Position TRichEdit::Big5Position(LONG controlPosition) {
 
 // --- lines: the control's own, asked one at a time ---
 
+void TRichEdit::ForgetLines() {
+  rowOf_.clear();
+  rowStart_.clear();
+}
+
 Position TRichEdit::ViewLineFromPosition(Position pos) {
-  return static_cast<Position>(SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, ControlPosition(pos)));
+  const LONG at = ControlPosition(pos);
+  const auto known = rowOf_.find(at);
+  if (known != rowOf_.end())
+    return known->second;
+  const auto row = static_cast<LONG>(SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, at));
+  rowOf_.emplace(at, row);
+  return row;
 }
 
 Position TRichEdit::ViewLineStart(Position viewLine) {
   if (viewLine < 0 || viewLine > std::numeric_limits<LONG>::max())
     return -1;
   Model();
-  const auto at = static_cast<LONG>(
-      SendMessageW(Handle(), framework::EM_LINEINDEX, static_cast<WPARAM>(viewLine), 0));
-  return at < 0 ? -1 : Big5Position(at);
+  const auto row = static_cast<LONG>(viewLine);
+  auto known = rowStart_.find(row);
+  if (known == rowStart_.end())
+    known = rowStart_
+                .emplace(row, static_cast<LONG>(SendMessageW(Handle(), framework::EM_LINEINDEX,
+                                                             static_cast<WPARAM>(row), 0)))
+                .first;
+  return known->second < 0 ? -1 : Big5Position(known->second);
 }
 
 // --- selection ---
@@ -335,6 +353,20 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
       SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r"));
       return 0;
     }
+    break;
+  case WM_SIZE: {
+    const LRESULT r = Default(message, w, l);
+    RECT client;
+    GetClientRect(Handle(), &client);
+    if (client.right != layoutWidth_) {
+      layoutWidth_ = client.right;
+      ForgetLines(); // the control lays its lines out again at the new width
+    }
+    return r;
+  }
+  case WM_SETFONT:
+  case EM_SETTARGETDEVICE:
+    ForgetLines();
     break;
   case WM_SETFOCUS:
   case WM_KILLFOCUS: {

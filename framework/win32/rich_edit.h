@@ -18,6 +18,7 @@
 #include "lookup/view_map.h"
 
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,13 @@ private:
   lookup::LineMap map_;
   bool replacing_ = false;
   bool dirty_ = false; // the text changed since it was last read
+
+  // The control's answers about its lines, kept until its text, width or font changes: a
+  // lookup repeated asks the control nothing.
+  std::unordered_map<LONG, LONG> rowOf_;    // control position -> view line
+  std::unordered_map<LONG, LONG> rowStart_; // view line -> its first control position
+  int layoutWidth_ = -1;
+  void ForgetLines();
 
   bool swallowReturnChar_ = false;
   bool hideSelection_;
