@@ -20,6 +20,7 @@
 #include "framework/rich_edit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,18 @@ double Now() {
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
   return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// CPU time of this thread in milliseconds: what a busy machine does not stretch.
+double CpuNow() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  const auto ms = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
+                               t.dwLowDateTime) /
+           10000.0;
+  };
+  return ms(kernel) + ms(user);
 }
 
 // Handles every waiting message, painting included, until nothing is left.
@@ -83,15 +96,17 @@ double WindowReady(const std::wstring& dir, TForm1*& form) {
 }
 
 // A bare rich edit control of the view's size and font in a window of the form's size, given
-// the table's text (read and decoded beforehand) and shown until it has painted.
-double BareReady(const std::wstring& text, HFONT font) {
-  const double start = Now();
+// `text` through EM_STREAMIN and shown until it has painted; `styled`: with the view's styles
+// and text mode as well. Gives the window; the control is its child.
+HWND ShowBare(const std::wstring& text, HFONT font, bool styled) {
   HWND top = CreateWindowExW(0, L"STATIC", L"bare", WS_OVERLAPPEDWINDOW, 255, 183, 358, 440,
                              nullptr, nullptr, nullptr, nullptr);
+  const DWORD style = styled ? WS_VSCROLL | ES_WANTRETURN : 0;
   HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"",
-                              WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 8, 176, 337,
-                              225, top, nullptr, nullptr, nullptr);
-  SendMessageW(edit, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
+                              WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | style, 8, 176,
+                              337, 225, top, nullptr, nullptr, nullptr);
+  SendMessageW(edit, EM_SETTEXTMODE,
+               styled ? TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE : TM_PLAINTEXT, 0);
   SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   SendMessageW(edit, EM_EXLIMITTEXT, 0, lookup::kMaxTextPositions);
   Stream source{text.data(), text.size()};
@@ -100,6 +115,14 @@ double BareReady(const std::wstring& text, HFONT font) {
   ShowWindow(top, SW_SHOWNORMAL);
   UpdateWindow(top);
   Settle();
+  return top;
+}
+
+// A bare rich edit control of the view's size and font in a window of the form's size, given
+// the table's text (read and decoded beforehand) and shown until it has painted.
+double BareReady(const std::wstring& text, HFONT font) {
+  const double start = Now();
+  HWND top = ShowBare(text, font, false);
   const double ready = Now() - start;
   DestroyWindow(top);
   Settle();
@@ -134,28 +157,15 @@ std::string Repeated(std::string table, std::size_t bytes) {
 // positions found beforehand): its line, that line's first position, and finally the last
 // occurrence selected and scrolled into view. Gives the time of the questions.
 double BareFirstLookup(const std::wstring& text, const std::wstring& query, HFONT font,
-                       double seconds, std::size_t* occurrences) {
-  HWND top = CreateWindowExW(0, L"STATIC", L"bare", WS_OVERLAPPEDWINDOW, 255, 183, 358, 440,
-                             nullptr, nullptr, nullptr, nullptr);
-  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"",
-                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                                  ES_WANTRETURN,
-                              8, 176, 337, 225, top, nullptr, nullptr, nullptr);
-  SendMessageW(edit, EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE, 0);
-  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  SendMessageW(edit, EM_EXLIMITTEXT, 0, lookup::kMaxTextPositions);
-  Stream source{text.data(), text.size()};
-  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadStream};
-  SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
-  ShowWindow(top, SW_SHOWNORMAL);
-  UpdateWindow(top);
-  Settle();
+                       double seconds, std::size_t* occurrences, double* cpu) {
+  HWND top = ShowBare(text, font, true);
+  HWND edit = GetWindow(top, GW_CHILD);
   std::vector<LONG> at;
   for (std::size_t i = text.find(query); i != std::wstring::npos; i = text.find(query, i + query.size()))
     at.push_back(static_cast<LONG>(i));
   *occurrences = at.size();
   Idle(seconds);
-  const double start = Now();
+  const double start = Now(), cpuStart = CpuNow();
   LONG sum = 0;
   for (LONG p : at) {
     const auto line = static_cast<LONG>(SendMessageW(edit, EM_EXLINEFROMCHAR, 0, p));
@@ -167,6 +177,7 @@ double BareFirstLookup(const std::wstring& text, const std::wstring& query, HFON
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
   }
   const double took = Now() - start;
+  *cpu = CpuNow() - cpuStart;
   if (sum == -12345)
     std::printf("?");
   DestroyWindow(top);
@@ -180,8 +191,9 @@ int LargeTables(const std::string& bundled, const std::string& sizes, double sec
                                          96, framework::win32::kBig5Sample);
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "win32_large_bench";
   std::filesystem::create_directories(dir);
-  std::printf("%8s %6s %10s %12s %12s %7s %12s %12s\n", "table", "query", "lines", "ready ms",
-              "first ms", "bare ms", "ratio", "repeated ms");
+  std::printf("%8s %6s %8s %10s %10s %10s %6s %10s %10s %6s %12s\n", "table", "query", "lines",
+              "ready ms", "first ms", "bare ms", "ratio", "first cpu", "bare cpu", "ratio",
+              "repeated ms");
   for (std::size_t from = 0; from < sizes.size();) {
     std::size_t comma = sizes.find(',', from);
     if (comma == std::string::npos)
@@ -201,8 +213,9 @@ int LargeTables(const std::string& bundled, const std::string& sizes, double sec
       form->Edit1->SetText(query);
       Idle(seconds);
       double start = Now();
+      const double cpuStart = CpuNow();
       SendMessageW(framework::win32::HandleOf(form->Button1), BM_CLICK, 0, 0);
-      const double first = Now() - start;
+      const double first = Now() - start, firstCpu = CpuNow() - cpuStart;
       const int lines = form->ListBox1->Items->Count();
       Settle();
       start = Now();
@@ -211,11 +224,13 @@ int LargeTables(const std::string& bundled, const std::string& sizes, double sec
       delete form;
       Settle();
       std::size_t occurrences = 0;
+      double bareCpu = 0;
       const double bare = BareFirstLookup(controlText, framework::win32::Wide(query), font,
-                                          seconds, &occurrences);
-      std::printf("%6.0fMiB %6s %10d %12.0f %12.1f %7.1f %12.2f %12.1f%s\n", mib,
+                                          seconds, &occurrences, &bareCpu);
+      std::printf("%5.1fMiB %6s %8d %10.0f %10.1f %10.1f %6.2f %10.0f %10.0f %6.2f %12.1f%s\n", mib,
                   lookup::big5::ToUtf8(query).c_str(), lines, ready, first, bare, first / bare,
-                  repeated, static_cast<std::size_t>(lines) == occurrences ? "" : " (counts differ)");
+                  firstCpu, bareCpu, firstCpu / bareCpu, repeated,
+                  static_cast<std::size_t>(lines) == occurrences ? "" : " (counts differ)");
       std::fflush(stdout);
     }
   }

@@ -1,7 +1,8 @@
 // The soak of the Windows window, under Wine here: lookups in a row on the bundled table through
 // the real controls, with random edits of the view between them (typed, deleted, pasted as a
 // user would; pastes mix in default-ignorable code points, line separators and line breaks of
-// every kind), and queries that include line breaks. Every list is checked line for line against
+// every kind), and queries that include line breaks, all as the Linux window's soak puts them
+// in (tests/support/soak_cases.h). Every list is checked line for line against
 // the core's lookup over the control's own text, laid out in the control's own lines; so are the
 // view's Big5 text and the query field's text.
 // Usage: win32_window_soak [lookups, default 1000] [seed]
@@ -10,6 +11,7 @@
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
 #include "lookup/table_file.h"
+#include "support/soak_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +31,6 @@ std::u16string FirstLine(const std::u16string& text) {
   return text.substr(0, static_cast<std::size_t>(
                             std::find_if(text.begin(), text.end(), lookup::IsLineBreak) - text.begin()));
 }
-
-// The pieces the Linux window's soak pastes.
-const char16_t* const kPieces[] = {
-    u"\u200B", u"\u00AD", u"\u2764\uFE0F", u"\uFEFF", u"\u200D", u"\U000E0041", u"\u2028",
-    u"\u2029", u"\r\n",   u"\n",           u"\r",     u"\v",     u"\f",         u"\u0085",
-    u"\uFDD0", u"ㄆㄚ=爬", u"龍",          u"ab",
-};
 
 void SetClipboard(HWND owner, const std::u16string& text) {
   if (!OpenClipboard(owner))
@@ -121,7 +116,8 @@ private:
     default: { // a few pieces, pasted; now and then taken back
       std::u16string paste;
       for (int i = 1 + Uniform(3); i > 0; --i) {
-        const char16_t* piece = kPieces[Uniform(static_cast<int>(std::size(kPieces)))];
+        const char16_t* piece = testsupport::kPastePieces[Uniform(
+              static_cast<int>(std::size(testsupport::kPastePieces)))];
         if (tooManyLines && FirstLine(piece).size() != std::u16string(piece).size())
           piece = u"\u200B";
         paste += piece;
@@ -134,29 +130,9 @@ private:
     }
   }
 
-  // As the Linux soak asks: mostly a character of the view's text, now and then a reading's
-  // symbol, two characters, a Latin letter, nothing, an absent character, one with a
-  // default-ignorable code point after it, or a line break, alone or between two characters.
   std::u16string Query() {
-    const std::u16string text = Utf16(View(form_).ControlText());
-    const auto at = [&](std::size_t length) {
-      return text.substr(static_cast<std::size_t>(Uniform(static_cast<int>(text.size()) + 1)),
-                         length);
-    };
-    const int kind = Uniform(100);
-    if (kind < 3) return u"";
-    if (kind < 5) return u"\u9F98"; // not in code page 950
-    if (kind < 6) return u"龍\u200B";
-    if (kind < 7) return u"\n";
-    if (kind < 8) return Uniform(2) ? u"\r" : u"\r\n";
-    if (kind < 9) return u"龍\n隆";
-    if (kind < 10) return std::u16string(1, static_cast<char16_t>(u'a' + Uniform(26)));
-    if (kind < 15) return at(2);
-    if (kind < 20) return u"ˋ";
-    for (;;) { // an ideograph
-      const std::u16string c = at(1);
-      if (!c.empty() && c[0] >= 0x4E00 && c[0] <= 0x9FFF) return c;
-    }
+    return testsupport::SoakQuery(Utf16(View(form_).ControlText()), u"ˋ",
+                                  [this](int n) { return Uniform(n); });
   }
 
   bool Check(int n, const std::u16string& query, const std::vector<std::u16string>& lines) {
