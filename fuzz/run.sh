@@ -34,6 +34,10 @@ for target in "${targets[@]}"; do
   # The load's memory follows its input, a few KiB here: an allocation of 64 MiB means it
   # believed a length written in the file (\binN, \ucN).
   [[ $target == load ]] && options+=(-dict=fuzz/rtf.dict -malloc_limit_mb=64)
+  # A lookup's work grows with the table and its occurrences; 512 bytes hold a dozen table
+  # lines, wrapped (the width is at most 40), which every rule of the scan needs, and let a long
+  # campaign run ten times as many inputs as libFuzzer's 4 KiB would.
+  [[ $target == scan ]] && options+=(-max_len=512)
   echo "== $target: ${seconds}s"
   if ! "$build/fuzz/${target}_fuzzer" "${options[@]}" "$corpus" "fuzz/corpus/$target"; then
     failed+=("$target")

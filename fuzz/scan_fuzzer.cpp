@@ -190,6 +190,8 @@ void CheckLines(lookup::TextModel& model, const Reference& ref) {
 
 } // namespace
 
+FUZZ_ASAN_DEFAULTS
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kHeader = 8;
   if (size < kHeader) return 0;

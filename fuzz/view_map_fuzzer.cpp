@@ -103,6 +103,8 @@ void CheckMap(const std::u16string& text, std::int64_t line) {
 
 } // namespace
 
+FUZZ_ASAN_DEFAULTS
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Reader in{data, size};
   const int edits = in.Byte() % 8;
