@@ -266,3 +266,69 @@ TEST(Win32Lookup, ALineBreakAsTheQueryListsEveryBreakOnce) {
     EXPECT_EQ(ClickLookup(*w.form, u"八\n媽").size(), 2u); // 八 alone
   }
 }
+
+// The query field keeps what comes before the first line break of whatever is put into it, as
+// the Linux field does: set, pasted (a lone CR too), replaced, typed.
+TEST(Win32Lookup, QueryFieldKeepsWhatComesBeforeTheFirstLineBreak) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  const HWND field = HandleOf(w->Edit1);
+  const auto paste = [field](int at, const std::wstring& text) {
+    return [field, at, text] {
+      ASSERT_TRUE(OpenClipboard(field));
+      EmptyClipboard();
+      HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+      std::copy(text.c_str(), text.c_str() + text.size() + 1,
+                static_cast<wchar_t*>(GlobalLock(memory)));
+      GlobalUnlock(memory);
+      SetClipboardData(CF_UNICODETEXT, memory);
+      CloseClipboard();
+      SendMessageW(field, EM_SETSEL, at, at);
+      SendMessageW(field, WM_PASTE, 0, 0);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::u16string before;
+    std::function<void()> put;
+    std::u16string after;
+    DWORD cursor;
+  } cases[] = {
+      {"set", u"", [&] { w->Edit1->SetText(u"八\r巴"); }, u"八", 0},
+      {"set by another program", u"",
+       [&] { SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"龍\n隆")); }, u"龍",
+       0},
+      {"a break alone", u"八", [&] { w->Edit1->SetText(u"\r\n"); }, u"", 0},
+      {"pasted inside the text", u"八巴", paste(1, L"龍\r\n隆"), u"八龍巴", 2},
+      {"pasted, a lone CR", u"八", paste(1, L"\r"), u"八", 1},
+      {"pasted, a line separator", u"八", paste(1, L"\u2028x"), u"八", 1},
+      {"pasted, a paragraph separator", u"八", paste(0, L"龍\u2029"), u"龍八", 1},
+      {"replaced", u"八",
+       [&] {
+         SendMessageW(field, EM_SETSEL, 0, 1);
+         SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"巴\n叭"));
+       },
+       u"巴", 1},
+      {"Ctrl+Enter's LF typed", u"八", [&] { SendMessageW(field, WM_CHAR, L'\n', 0); }, u"八", 0},
+      {"pasted without a break", u"八", paste(1, L"龍隆"), u"八龍隆", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w->Edit1->SetText(c.before);
+    SendMessageW(field, EM_SETSEL, 0, 0);
+    c.put();
+    EXPECT_EQ(w->Edit1->Text(), c.after);
+    DWORD from = 0, to = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(to, c.cursor);
+  }
+
+  // What the lookup gets is what the field shows; a query code page 950 lacks finds nothing.
+  w->Edit1->SetText(u"");
+  paste(0, L"龍\n隆")();
+  SendMessageW(HandleOf(w->Button1), BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_EQ(ListLines(*w.form), CoreLookup(*w.form, u"龍").lines);
+  EXPECT_EQ(ListLines(*w.form).size(), 2u);
+  EXPECT_EQ(ClickLookup(*w.form, u"\U00020000").size(), 0u);
+}
