@@ -1,5 +1,6 @@
-// Lookups through the real window: the result lines in the list, the occurrence left selected,
-// repeated lookups, text typed into the view, and rows that are the view's wrapped lines.
+// Lookups through the real window: the result lines in the list (the cases both windows run,
+// support/window_cases.h), the occurrence left selected, repeated lookups, text typed into the
+// view, and rows that are the view's wrapped lines.
 #include "window_support.h"
 
 #include <QInputMethodEvent>
@@ -63,24 +64,12 @@ TEST(WindowLookup, ALookupMovesTheWidgetsCursorOnceWhateverItFinds) {
 TEST(WindowLookup, ClickListsTheOccurrencesAndLeavesTheLastSelected) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
-  struct Case {
-    const char* query;
-    QStringList lines;
-  } cases[] = {
-      {"八", {Line(1, 6, "ㄅㄚ"), Line(2, 8, "ㄅㄚˋ")}},
-      {"媽", {Line(3, 6, "ㄇㄚ")}},
-      {"二", {Line(4, 3, "")}},
-      {"ㄚ", {Line(1, 3, "ㄅㄚ"), Line(2, 3, "ㄅㄚˋ"), Line(3, 3, "ㄇㄚ")}},
-      {"=", {Line(1, 5, "ㄅㄚ"), Line(2, 7, "ㄅㄚˋ"), Line(3, 5, "ㄇㄚ")}},
-      {"鳥", {}},
-      {"", {}},
-      {"한", {}}, // not in code page 950: finds nothing
-  };
-  for (const Case& c : cases) {
+  for (const testsupport::LookupCase& c : testsupport::LookupCases()) {
     SCOPED_TRACE(c.query);
-    QStringList lines = ClickLookup(*w.form, QString::fromUtf8(c.query));
-    lines = lines.mid(0, 3);
-    EXPECT_EQ(lines, c.lines);
+    QStringList expected;
+    for (const testsupport::Found& f : c.lines)
+      expected << Line(f.row, f.column, QString::fromUtf8(f.reading));
+    EXPECT_EQ(ClickLookup(*w.form, QString::fromUtf8(c.query)).mid(0, 3), expected);
   }
 
   ClickLookup(*w.form, "八");

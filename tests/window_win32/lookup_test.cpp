@@ -51,24 +51,14 @@ std::u16string SelectedText(TForm1& form) {
 TEST(Win32Lookup, ClickListsTheOccurrencesAndLeavesTheLastSelected) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
-  struct Case {
-    std::u16string query;
-    std::vector<std::u16string> lines;
-  } cases[] = {
-      {u"八", {Line(1, 6, u"ㄅㄚ"), Line(2, 8, u"ㄅㄚˋ")}},
-      {u"媽", {Line(3, 6, u"ㄇㄚ")}},
-      {u"二", {Line(4, 3, u"")}},
-      {u"ㄚ", {Line(1, 3, u"ㄅㄚ"), Line(2, 3, u"ㄅㄚˋ"), Line(3, 3, u"ㄇㄚ")}},
-      {u"=", {Line(1, 5, u"ㄅㄚ"), Line(2, 7, u"ㄅㄚˋ"), Line(3, 5, u"ㄇㄚ")}},
-      {u"鳥", {}},
-      {u"", {}},
-      {u"한", {}}, // not in code page 950: finds nothing
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(lookup::big5::ToUtf8(c.query));
-    std::vector<std::u16string> lines = ClickLookup(*w.form, c.query);
+  for (const testsupport::LookupCase& c : testsupport::LookupCases()) {
+    SCOPED_TRACE(c.query);
+    std::vector<std::u16string> expected;
+    for (const testsupport::Found& f : c.lines)
+      expected.push_back(Line(f.row, f.column, lookup::big5::FromUtf8(f.reading)));
+    std::vector<std::u16string> lines = ClickLookup(*w.form, lookup::big5::FromUtf8(c.query));
     lines.resize(std::min(lines.size(), std::size_t{3}));
-    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(lines, expected);
   }
 
   ClickLookup(*w.form, u"八");

@@ -9,6 +9,7 @@
 #include "framework/win32/forms.h"
 #include "framework/win32/rich_edit.h"
 #include "support/big5_literals.h"
+#include "support/window_cases.h"
 
 #include <functional>
 #include <memory>
@@ -20,11 +21,9 @@ namespace win32test {
 
 using framework::win32::HandleOf;
 
-// A small phonetic table, as UTF-8 lines. Its fifth line is long enough to wrap in the view.
-extern const char* const kTableLines[];
-extern const std::size_t kTableLineCount;
-// The table as Big5 with CR LF breaks.
-std::string TableBig5();
+using testsupport::kTableLineCount;
+using testsupport::kTableLines;
+using testsupport::TableBig5;
 // The bundled table, copied beside the test program when it is built.
 std::string BundledTablePath();
 // The folder of the test program.
