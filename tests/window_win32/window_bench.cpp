@@ -3,8 +3,9 @@
 // to read, medians of repeated runs in one process (the first run apart).
 // Usage: win32_window_bench [<phonetic.txt> [<repetitions>]]
 //        win32_window_bench <phonetic.txt> --first window|bare   (one start, in this process)
-//        win32_window_bench <phonetic.txt> --large <MiB>[,<MiB>...] [<seconds>]
-//          the first lookups on the table repeated to each size, clicked <seconds> (default 15)
+//        win32_window_bench <phonetic.txt> --large <MiB>[,<MiB>...] [<seconds> [U+<hex>...]]
+//          the first lookups (of 的 and ˋ, or the characters given) on the table repeated to each
+//          size, clicked <seconds> (default 15)
 //          after the window is ready, beside a bare control given the same text, left as long
 //          and asked the same questions; then the same lookups repeated
 #include "app/Unit1.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -185,11 +187,15 @@ double BareFirstLookup(const std::wstring& text, const std::wstring& query, HFON
   return took;
 }
 
-int LargeTables(const std::string& bundled, const std::string& sizes, double seconds) {
+int LargeTables(const std::string& bundled, const std::string& sizes, double seconds,
+                const std::vector<std::u16string>& queries) {
   HFONT font =
       framework::win32::CreateDesignFont({"MS Sans Serif", -11, framework::CHINESEBIG5_CHARSET}, 96,
                                          96, framework::win32::kBig5Sample);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "win32_large_bench";
+  // A folder of this process's own: another run (CI's brief one) may be using the same prefix.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("win32_large_bench_" + std::to_string(GetCurrentProcessId()));
   std::filesystem::create_directories(dir);
   std::printf("%8s %6s %8s %10s %10s %10s %6s %10s %10s %6s %12s\n", "table", "query", "lines",
               "ready ms", "first ms", "bare ms", "ratio", "first cpu", "bare cpu", "ratio",
@@ -207,7 +213,7 @@ int LargeTables(const std::string& bundled, const std::string& sizes, double sec
     for (char16_t c : text.text)
       if (c != u'\n')
         controlText += static_cast<wchar_t>(c);
-    for (const char16_t* query : {u"的", u"ˋ"}) {
+    for (const std::u16string& query : queries) {
       TForm1* form = nullptr;
       const double ready = WindowReady(dir.wstring(), form);
       form->Edit1->SetText(query);
@@ -266,7 +272,13 @@ int main(int argc, char* argv[]) {
   if (argc > 3 && std::string(argv[2]) == "--large") {
     std::ifstream in(std::filesystem::u8path(table), std::ios::binary);
     const std::string bundled((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return LargeTables(bundled, argv[3], argc > 4 ? std::atof(argv[4]) : 15.0);
+    std::vector<std::u16string> queries;
+    for (int i = 5; i < argc; ++i) // U+7684: 的
+      queries.push_back(std::u16string(
+          1, static_cast<char16_t>(std::strtoul(argv[i] + (argv[i][0] == 'U' ? 2 : 0), nullptr, 16))));
+    if (queries.empty())
+      queries = {u"的", u"ˋ"};
+    return LargeTables(bundled, argv[3], argc > 4 ? std::atof(argv[4]) : 15.0, queries);
   }
   if (argc > 3 && std::string(argv[2]) == "--first") {
     // One start in a fresh process: the bare control with the face the window takes under
