@@ -13,6 +13,7 @@
 //   --max-growth=MiB: fail when the heap grew more than that after the first tenth.
 #include "app/Unit1.h"
 #include "tests/support/form1_widgets.h"
+#include "tests/support/soak_cases.h"
 #include "bench/tables.h"
 #include "framework/qt/application.h"
 #include "lookup/big5.h"
@@ -93,15 +94,6 @@ std::u16string FirstLine(const std::u16string& text) {
 
 bool HasBreak(const std::u16string& text) { return FirstLine(text).size() != text.size(); }
 
-// Pieces of a paste: default-ignorable code points (code page 950 lacks them, the layout shows
-// nothing for them), line breaks of every kind, controls that look like one but break no line
-// (VT, FF, NEL), a frame mark the document makes a block break of (U+FDD0), and table text.
-const char16_t* const kPieces[] = {
-    u"\u200B", u"\u00AD", u"\u2764\uFE0F", u"\uFEFF", u"\u200D", u"\U000E0041", u"\u2028",
-    u"\u2029", u"\r\n", u"\n", u"\r", u"\v", u"\f", u"\u0085", u"\uFDD0", u"ㄆㄚ=爬",
-    u"龍", u"ab",
-};
-
 class Soak {
 public:
   Soak(TForm1& form, unsigned seed, bool edits) : form_(form), random_(seed), edits_(edits) {
@@ -171,7 +163,8 @@ private:
       default: { // a few pieces, pasted; now and then taken back
         std::u16string paste;
         for (int i = 1 + Uniform(3); i > 0; --i) {
-          const char16_t* piece = kPieces[Uniform(static_cast<int>(std::size(kPieces)))];
+          const char16_t* piece = testsupport::kPastePieces[Uniform(
+              static_cast<int>(std::size(testsupport::kPastePieces)))];
           if (tooManyLines && HasBreak(piece)) piece = u"\u200B";
           paste += piece;
         }
@@ -196,29 +189,9 @@ private:
     form_.Button1->setFocus();
   }
 
-  // Mostly a character of the view's text, as a user looks one up; now and then a reading's
-  // symbol (hundreds of lines), two characters, a Latin letter, nothing, an absent character,
-  // one with a default-ignorable code point after it, or a line break (every line), alone or
-  // pasted into the query field between two characters.
   std::u16string Query() {
-    const QString text = form_.RichEdit1->toPlainText();
-    const auto at = [&](int length) {
-      return text.mid(Uniform(static_cast<int>(text.size())), length).toStdU16String();
-    };
-    const int kind = Uniform(100);
-    if (kind < 3) return u"";
-    if (kind < 5) return u"\u9F98"; // not in code page 950
-    if (kind < 6) return u"龍\u200B";
-    if (kind < 7) return u"\n";
-    if (kind < 8) return Uniform(2) ? u"\r" : u"\r\n";
-    if (kind < 9) return u"龍\n隆";
-    if (kind < 10) return std::u16string(1, static_cast<char16_t>(u'a' + Uniform(26)));
-    if (kind < 15) return at(2);
-    if (kind < 20) return bench::CommonQuery().text;
-    for (;;) { // an ideograph
-      const std::u16string c = at(1);
-      if (!c.empty() && c[0] >= 0x4E00 && c[0] <= 0x9FFF) return c;
-    }
+    return testsupport::SoakQuery(form_.RichEdit1->toPlainText().toStdU16String(),
+                                  bench::CommonQuery().text, [this](int n) { return Uniform(n); });
   }
 
   QStringList ListLines() const {

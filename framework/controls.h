@@ -5,7 +5,9 @@
 
 #include "framework/form_description.h"
 #include "lookup/lookup_scan.h"
+#include "lookup/table_file.h"
 
+#include <algorithm>
 #include <string>
 
 namespace framework {
@@ -40,6 +42,19 @@ public:
 
   bool AutoSelect = true;
 };
+
+// What a single-line edit keeps of text put into it (pasted, dropped, typed, set): what comes
+// before its first line break (lookup::IsLineBreak). The field never holds a break, so any break
+// in `text` lies in what was just put in, which ends at `cursor`: everything from the break up
+// to the cursor goes, what follows the cursor stays, and the cursor stands where the break was.
+inline void KeepFirstLine(std::u16string& text, std::size_t& cursor) {
+  const auto brk = std::find_if(text.begin(), text.end(), lookup::IsLineBreak);
+  if (brk == text.end())
+    return;
+  const auto at = static_cast<std::size_t>(brk - text.begin());
+  text.erase(at, (cursor > at ? cursor : text.size()) - at);
+  cursor = at;
+}
 
 // A list's lines, as the lookup writes them: Big5, shown decoded.
 class TStrings : public lookup::ResultList {

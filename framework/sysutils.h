@@ -1,29 +1,13 @@
-// The error classes the program's framework raises. Plain C++, no window: the lookup core
-// raises them, the window layer catches and shows them.
+// The error classes under the framework's names: the core defines them (lookup/errors.h), the
+// window layer catches and shows them.
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "lookup/errors.h"
 
 namespace framework {
 
-// Base of every error the framework raises; Message() is the text the error box shows.
-class Exception : public std::runtime_error {
-public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  std::string Message() const { return what(); }
-};
-
-// A file could not be opened: "Cannot open file "<path>". <system text>".
-class EFOpenError : public Exception {
-public:
-  using Exception::Exception;
-};
-
-// A control ran out of room: "Failed to Load Stream", "Unable to insert a line".
-class EOutOfResources : public Exception {
-public:
-  using Exception::Exception;
-};
+using Exception = lookup::Exception;
+using EFOpenError = lookup::EFOpenError;
+using EOutOfResources = lookup::EOutOfResources;
 
 } // namespace framework

@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang 14 and runs each for a bounded time, from the committed
 # seeds, under AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any finding;
 # the input that caused it is left in the work folder (crash-*, timeout-*, oom-*, leak-*).
-# Usage: fuzz/run.sh [seconds per target, default 60] [load|scan ...]
+# Usage: fuzz/run.sh [seconds per target, default 60] [load|scan|view_map ...]
 # Environment: FUZZ_BUILD_DIR (build-fuzz), FUZZ_WORK_DIR (<build>/fuzz-work),
 #              FUZZ_SKIP_BUILD=1 to run what is built.
 set -euo pipefail
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(load scan)
+((${#targets[@]})) || targets=(load scan view_map)
 if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds == 0)); then
   echo "seconds must be a positive number (libFuzzer takes 0 as no limit)" >&2
   exit 2
@@ -34,6 +34,10 @@ for target in "${targets[@]}"; do
   # The load's memory follows its input, a few KiB here: an allocation of 64 MiB means it
   # believed a length written in the file (\binN, \ucN).
   [[ $target == load ]] && options+=(-dict=fuzz/rtf.dict -malloc_limit_mb=64)
+  # A lookup's work grows with the table and its occurrences; 512 bytes hold a dozen table
+  # lines, wrapped (the width is at most 40), which every rule of the scan needs, and let a long
+  # campaign run ten times as many inputs as libFuzzer's 4 KiB would.
+  [[ $target == scan ]] && options+=(-max_len=512)
   echo "== $target: ${seconds}s"
   if ! "$build/fuzz/${target}_fuzzer" "${options[@]}" "$corpus" "fuzz/corpus/$target"; then
     failed+=("$target")

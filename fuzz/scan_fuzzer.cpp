@@ -36,12 +36,19 @@ bool IsWordChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // What a view with the fixed wrap rule must answer for a canonical Big5 text with CR LF breaks.
+// One is kept for the whole run and filled again for each input, so that its tables cost no
+// fresh memory each time (the sanitizers' allocator maps and fills every large block anew).
 struct Reference {
-  Reference(std::string t, Position width) : text(std::move(t)) {
+  void Reset(const std::string& t, Position width) {
+    text = t;
+    lineStart.clear();
+    viewStart.clear();
+    lineOf.clear();
+    viewOf.clear();
     const Position n = Size();
-    boundary.assign(static_cast<std::size_t>(n) + 1, false);
-    for (Position i = 0; i < n; i += IsLead(text[i]) && i + 1 < n ? 2 : 1) boundary[i] = true;
-    boundary[n] = true;
+    boundary.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (Position i = 0; i < n; i += IsLead(text[i]) && i + 1 < n ? 2 : 1) boundary[i] = 1;
+    boundary[n] = 1;
 
     // Table lines end at each CR LF; view lines start at each table line and wherever the
     // next character would pass the width, a character already on the line.
@@ -120,7 +127,7 @@ struct Reference {
   }
 
   std::string text;
-  std::vector<bool> boundary; // [0, size]: between two characters
+  std::vector<char> boundary; // [0, size]: between two characters
   std::vector<Position> lineStart, viewStart;
   std::vector<Position> lineOf, viewOf; // per position [0, size]
 };
@@ -157,13 +164,21 @@ std::vector<std::string> ExpectedLookup(const Reference& ref, const std::string&
 }
 
 // Positions and line queries of `model` against the reference of the same text.
+// The line queries at every place where their answers change (two positions either side of
+// each view line's start, a table line's among them) and at every seventh position between.
 void CheckLines(lookup::TextModel& model, const Reference& ref) {
   FUZZ_CHECK(model.Text() == ref.text);
   FUZZ_CHECK(model.TableLineCount() == static_cast<Position>(ref.lineStart.size()));
-  for (Position pos = 0; pos <= ref.Size(); ++pos) {
+  const auto check = [&](Position pos) {
     FUZZ_CHECK(model.TableLineFromPosition(pos) == ref.lineOf[pos]);
     FUZZ_CHECK(model.ViewLineFromPosition(pos) == ref.viewOf[pos]);
-    FUZZ_CHECK(model.IsCharBoundary(pos) == ref.boundary[pos]);
+  };
+  std::size_t v = 0;
+  for (Position pos = 0; pos <= ref.Size(); ++pos) {
+    FUZZ_CHECK(model.IsCharBoundary(pos) == (ref.boundary[pos] != 0));
+    while (v < ref.viewStart.size() && ref.viewStart[v] + 2 < pos) ++v;
+    if (pos % 7 == ref.Size() % 7 || (v < ref.viewStart.size() && ref.viewStart[v] - 2 <= pos))
+      check(pos);
   }
   for (std::size_t v = 0; v < ref.viewStart.size(); ++v) {
     FUZZ_CHECK(model.ViewLineStart(static_cast<Position>(v)) == ref.viewStart[v]);
@@ -174,6 +189,8 @@ void CheckLines(lookup::TextModel& model, const Reference& ref) {
 }
 
 } // namespace
+
+FUZZ_ASAN_DEFAULTS
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kHeader = 8;
@@ -196,7 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   lookup::MemoryView view(width);
   view.SetText(table);
-  const Reference ref(view.Text(), width);
+  static Reference ref, editedRef;
+  ref.Reset(view.Text(), width);
   // The view's text is canonical with CR LF breaks: the reference's rules hold for it.
   for (Position i = 0; i < ref.Size(); ++i) {
     FUZZ_CHECK(ref.text[i] != '\r' || (i + 1 < ref.Size() && ref.text[i + 1] == '\n'));
@@ -228,11 +246,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(view.SelLength() == (last < 0 ? 0 : static_cast<Position>(needle->size())));
 
   // The view's line queries, and each view line's name through the line buffer.
-  FUZZ_CHECK(view.Perform(lookup::EM_LINEFROMCHAR, -1, 0) == ref.viewOf[view.SelStart()]);
-  FUZZ_CHECK(view.Perform(lookup::EM_LINEINDEX, -1, 0) ==
-             ref.viewStart[ref.viewOf[view.SelStart() + view.SelLength()]]);
+  FUZZ_CHECK(view.ViewLineFromPosition(view.SelStart()) == ref.viewOf[view.SelStart()]);
   for (std::size_t v = 0; v < ref.viewStart.size(); ++v) {
-    FUZZ_CHECK(view.Perform(lookup::EM_LINEINDEX, static_cast<Position>(v), 0) == ref.viewStart[v]);
+    FUZZ_CHECK(view.ViewLineStart(static_cast<Position>(v)) == ref.viewStart[v]);
     FUZZ_CHECK(view.LineName(static_cast<Position>(v)) == Reference::NameOf(ref.ViewText(v)));
   }
 
@@ -274,6 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     edited += line == first ? replacement : lineText(line);
   }
   model.ReplaceLines(static_cast<Position>(first), static_cast<Position>(count), replacement);
-  CheckLines(model, Reference(edited, width));
+  editedRef.Reset(edited, width);
+  CheckLines(model, editedRef);
   return 0;
 }

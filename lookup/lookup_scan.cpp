@@ -36,8 +36,8 @@ void RunLookup(TableView& view, std::u16string_view query, ResultList& results) 
       view.SetSelLength(static_cast<Position>(needle.size()));
       // Row and column both come from the view line holding the occurrence's start, so an
       // occurrence running across a wrap keeps a positive column.
-      const Position line = view.Perform(EM_LINEFROMCHAR, -1, 0);
-      const Position lineStart = view.Perform(EM_LINEINDEX, line, 0);
+      const Position line = view.ViewLineFromPosition(view.SelStart());
+      const Position lineStart = view.ViewLineStart(line);
       const Position column = view.SelStart() - lineStart + 1;
       results.Add(ResultLine(line + 1, column, view.ReadingAt(view.SelStart())));
     }

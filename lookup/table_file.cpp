@@ -2,7 +2,7 @@
 // text second.
 #include "lookup/table_file.h"
 
-#include "framework/sysutils.h"
+#include "lookup/errors.h"
 #include "lookup/big5.h"
 #include "lookup/rtf_reader.h"
 #include "lookup/table_file_backend.h"
@@ -21,7 +21,7 @@ std::string detail::TrimSystemText(std::string text) {
 }
 
 void detail::ThrowOpenError(const std::string& path, const std::string& systemText) {
-  throw framework::EFOpenError("Cannot open file \"" + path + "\". " + TrimSystemText(systemText));
+  throw lookup::EFOpenError("Cannot open file \"" + path + "\". " + TrimSystemText(systemText));
 }
 
 namespace {
@@ -58,7 +58,7 @@ std::optional<TableText> LoadTableContent(std::string_view content, Position max
 
 TableText LoadTableFile(const std::string& path, Position maxPositions) {
   std::optional<TableText> table = LoadTableContent(detail::ReadWholeFile(path), maxPositions);
-  if (!table) throw framework::EOutOfResources("Failed to Load Stream");
+  if (!table) throw lookup::EOutOfResources("Failed to Load Stream");
   return std::move(*table);
 }
 

@@ -18,7 +18,7 @@ struct TableText {
 // The current directory, the system's separator (a backslash on Windows, "/" elsewhere) and
 // "phonetic.txt"; the separator is always inserted, also after a root that ends in one.
 std::string TablePath(const std::string& currentDir);
-// The process's current directory; throws framework::Exception only
+// The process's current directory; throws lookup::Exception only
 // when the system cannot tell it.
 std::string GetCurrentDir();
 
@@ -27,8 +27,8 @@ std::string GetCurrentDir();
 // text when it is RTF that the reader accepts, else as plain Big5 text. Every CR LF, lone LF and
 // lone CR becomes CR LF, and so does every U+2028 and U+2029 of rich text. Paths and messages
 // are UTF-8.
-// Throws framework::EFOpenError ("Cannot open file "<path>". <system text>") when the file
-// cannot be opened or read, framework::EOutOfResources ("Failed to Load Stream") when the text
+// Throws lookup::EFOpenError ("Cannot open file "<path>". <system text>") when the file
+// cannot be opened or read, lookup::EOutOfResources ("Failed to Load Stream") when the text
 // would exceed `maxPositions`.
 TableText LoadTableFile(const std::string& path, Position maxPositions = kMaxTextPositions);
 

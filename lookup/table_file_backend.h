@@ -13,7 +13,7 @@ std::string ReadWholeFile(const std::string& path);
 // The system's text for an error, without trailing blanks, control characters and full stops.
 std::string TrimSystemText(std::string text);
 
-// Throws framework::EFOpenError "Cannot open file "<path>". <system text, trimmed>".
+// Throws lookup::EFOpenError "Cannot open file "<path>". <system text, trimmed>".
 [[noreturn]] void ThrowOpenError(const std::string& path, const std::string& systemText);
 
 } // namespace lookup::detail

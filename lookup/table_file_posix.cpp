@@ -1,5 +1,5 @@
 // The table file on POSIX systems: the current directory, the path, the read.
-#include "framework/sysutils.h"
+#include "lookup/errors.h"
 #include "lookup/table_file.h"
 #include "lookup/table_file_backend.h"
 
@@ -61,7 +61,7 @@ std::string TablePath(const std::string& currentDir) { return currentDir + "/pho
 std::string GetCurrentDir() {
   std::string dir(256, '\0');
   while (::getcwd(dir.data(), dir.size()) == nullptr) {
-    if (errno != ERANGE) throw framework::Exception(detail::TrimSystemText(std::strerror(errno)));
+    if (errno != ERANGE) throw lookup::Exception(detail::TrimSystemText(std::strerror(errno)));
     dir.resize(dir.size() * 2);
   }
   dir.resize(std::strlen(dir.c_str()));

@@ -1,6 +1,6 @@
 // The table file on Windows: the current directory, the path, the read. Paths are UTF-8 here
 // and UTF-16 for the system (the W functions), so a folder name outside code page 950 works.
-#include "framework/sysutils.h"
+#include "lookup/errors.h"
 #include "lookup/big5.h"
 #include "lookup/table_file.h"
 #include "lookup/table_file_backend.h"
@@ -76,7 +76,7 @@ std::string GetCurrentDir() {
   std::wstring dir(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(dir.size()), dir.data());
-    if (n == 0) throw framework::Exception(detail::TrimSystemText(SystemText(GetLastError())));
+    if (n == 0) throw lookup::Exception(detail::TrimSystemText(SystemText(GetLastError())));
     if (n < dir.size()) {
       dir.resize(n);
       break;

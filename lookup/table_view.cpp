@@ -17,22 +17,81 @@ Position ModelView::FindText(std::string_view query, Position start, Position le
   return Model().Find(query, start, length, options);
 }
 
-std::int64_t ModelView::Perform(unsigned message, std::int64_t wParam, std::int64_t) {
-  TextModel& model = Model();
-  switch (message) {
-  case EM_LINEFROMCHAR:
-    return model.ViewLineFromPosition(wParam == -1 ? SelStart() : wParam);
-  case EM_LINEINDEX:
-    // The caret stands at the selection's end.
-    return model.ViewLineStart(wParam == -1 ? model.ViewLineFromPosition(SelStart() + SelLength())
-                                            : wParam);
-  default:
-    return 0;
-  }
+Position ModelView::ViewLineFromPosition(Position pos) {
+  return Model().ViewLineFromPosition(pos);
 }
 
+Position ModelView::ViewLineStart(Position viewLine) { return Model().ViewLineStart(viewLine); }
+
 std::string ModelView::LineName(Position viewLine) {
-  return ReadingOf(Model().ViewLineText(viewLine));
+  // Through the view's own line queries, whoever lays the lines out.
+  const Position start = ViewLineStart(viewLine);
+  if (start < 0) return {};
+  TextModel& model = Model();
+  const Position tableLine = model.TableLineFromPosition(start);
+  Position end = model.TableLineEnd(tableLine);
+  const Position next = ViewLineStart(viewLine + 1);
+  if (next > start && next < end) end = next;
+  return ReadingOf(std::string_view(model.Text()).substr(static_cast<std::size_t>(start),
+                                                         static_cast<std::size_t>(end - start)));
+}
+
+// --- WidgetView ---
+
+Position WidgetView::HeldPosition(Position pos) {
+  const TextModel& model = Model();
+  pos = std::clamp<Position>(pos, 0, model.Length());
+  return model.IsCharBoundary(pos) ? pos : pos - 1; // canonical text: the trail of a pair
+}
+
+Position WidgetView::SelStart() { return held_ ? held_->start : WidgetSelStart(); }
+
+Position WidgetView::SelLength() {
+  if (held_) return held_->length;
+  return WidgetSelEnd() - WidgetSelStart();
+}
+
+void WidgetView::SetSelStart(Position pos) {
+  const Held selection{HeldPosition(pos), 0, false};
+  if (updateDepth_ > 0)
+    held_ = selection;
+  else
+    Show(selection);
+}
+
+void WidgetView::SetSelLength(Position length) {
+  const Position start = SelStart();
+  const Position end = HeldPosition(start + std::max<Position>(length, 0));
+  const Held selection{start, end - start, true};
+  if (updateDepth_ > 0)
+    held_ = selection;
+  else
+    Show(selection);
+}
+
+void WidgetView::Show(const Held& selection) {
+  Position end = selection.start + selection.length;
+  const std::string& text = Model().Text();
+  const auto at = static_cast<std::size_t>(end);
+  // A widget has no place between the CR and the LF: a selection that reaches into a break
+  // takes in the whole break.
+  if (selection.length > 0 && end > 0 && at < text.size() && text[at - 1] == '\r' &&
+      text[at] == '\n')
+    ++end;
+  ShowSelection(selection.start, end, selection.scroll);
+}
+
+void WidgetView::BeginUpdate() { ++updateDepth_; }
+
+void WidgetView::EndUpdate() {
+  if (updateDepth_ == 0 || --updateDepth_ > 0 || !held_) return;
+  const Held selection = *held_;
+  held_.reset();
+  Show(selection);
+}
+
+void WidgetView::TextReplaced() {
+  if (held_) held_ = Held{};
 }
 
 std::string ModelView::ReadingAt(Position pos) {

@@ -6,14 +6,11 @@
 #include "lookup/text_model.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lookup {
-
-// Message numbers of the line queries Perform() answers.
-constexpr unsigned EM_LINEINDEX = 0x00BB;
-constexpr unsigned EM_LINEFROMCHAR = 0x00C9;
 
 // Size of the buffer a view line is read through; a longer line is cut there.
 constexpr std::size_t kLineBufferSize = 4096;
@@ -41,10 +38,11 @@ public:
   virtual Position FindText(std::string_view query, Position start, Position length,
                             SearchTypes options) = 0;
 
-  // EM_LINEFROMCHAR: wParam a position, or -1 for the selection's start; gives its view line.
-  // EM_LINEINDEX: wParam a view line, or -1 for the caret's line; gives the line's first
-  // position, or -1 past the last line. Other messages give 0.
-  virtual std::int64_t Perform(unsigned message, std::int64_t wParam, std::int64_t lParam) = 0;
+  // The view line holding `pos` (clamped to the text; a position inside a character or a break
+  // stands for its start).
+  virtual Position ViewLineFromPosition(Position pos) = 0;
+  // The first position of view line `viewLine`; -1 past the last view line.
+  virtual Position ViewLineStart(Position viewLine) = 0;
 
   // Lines.Names[i]: the text of view line i before its first "=", read through the
   // kLineBufferSize-byte line buffer; empty without "=".
@@ -81,13 +79,52 @@ public:
   Position GetTextLen() override;
   Position FindText(std::string_view query, Position start, Position length,
                     SearchTypes options) override;
-  std::int64_t Perform(unsigned message, std::int64_t wParam, std::int64_t lParam) override;
+  Position ViewLineFromPosition(Position pos) override;
+  Position ViewLineStart(Position viewLine) override;
   std::string LineName(Position viewLine) override;
   std::string ReadingAt(Position pos) override;
 
 protected:
   // The model, brought up to date with what the view shows.
   virtual TextModel& Model() = 0;
+};
+
+// A view over a text widget: the selection a lookup sets (between BeginUpdate and EndUpdate)
+// is held exactly as set, a position between the CR and the LF of a break included, so that a
+// lookup of a line break moves on past each one; the widget is given it once, at the end, as
+// well as it can show it. Outside the bracket every selection goes to the widget at once.
+class WidgetView : public ModelView {
+public:
+  Position SelStart() final;
+  Position SelLength() final;
+  void SetSelStart(Position pos) final;
+  void SetSelLength(Position length) final;
+  void BeginUpdate() final;
+  void EndUpdate() final;
+
+protected:
+  // The widget's selection in Big5 positions.
+  virtual Position WidgetSelStart() = 0;
+  virtual Position WidgetSelEnd() = 0;
+  // Gives the widget the selection [start, end) (both in Big5 positions; the widget takes a
+  // position inside a character, or inside a break, for its start), the caret at the end,
+  // scrolled into view when asked, else leaving the view where it is.
+  virtual void ShowSelection(Position start, Position end, bool scroll) = 0;
+  // The text was replaced: a held selection goes back to the top.
+  void TextReplaced();
+
+private:
+  struct Held {
+    Position start = 0;
+    Position length = 0;
+    bool scroll = false;
+  };
+  // `pos` clamped to the text and, inside a double-byte character, moved to its start.
+  Position HeldPosition(Position pos);
+  void Show(const Held& selection);
+
+  int updateDepth_ = 0;
+  std::optional<Held> held_;
 };
 
 // Canonical Big5 text for a view: code page 950 round trip, every break CR LF.

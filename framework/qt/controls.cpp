@@ -75,20 +75,17 @@ QString AsQString(const std::u16string& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-// What a single-line field keeps of text put into it (pasted, dropped, committed by an input
-// method, or set): what comes before its first line break. The field never holds a break, so
-// any break in a new text lies in what was just put in, which ends at the cursor: everything
-// from the break up to the cursor goes, what follows the cursor stays.
+// A single-line field's rule (KeepFirstLine) for what is put into it, however it comes in.
 class SingleLineValidator : public QValidator {
 public:
   using QValidator::QValidator;
   State validate(QString& input, int& pos) const override {
-    const auto brk = std::find_if(input.cbegin(), input.cend(),
-                                  [](QChar c) { return lookup::IsLineBreak(c.unicode()); });
-    if (brk != input.cend()) {
-      const auto at = static_cast<int>(brk - input.cbegin());
-      input.remove(at, (pos > at ? pos : static_cast<int>(input.size())) - at);
-      pos = at;
+    std::u16string text = input.toStdU16String();
+    auto cursor = static_cast<std::size_t>(pos);
+    KeepFirstLine(text, cursor);
+    if (text.size() != static_cast<std::size_t>(input.size())) {
+      input = AsQString(text);
+      pos = static_cast<int>(cursor);
     }
     return Acceptable;
   }

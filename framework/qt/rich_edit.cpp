@@ -14,15 +14,12 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <limits>
 
 namespace framework::qt {
 
 using lookup::Position;
 
 namespace {
-constexpr qsizetype kNoU16Goal = std::numeric_limits<qsizetype>::max();
-constexpr Position kNoBig5Goal = std::numeric_limits<Position>::max();
 // One slice of the background layout. A key waits for the rest of the slice under way; a
 // repaint for that and one slice more (the update it asks for is an event of the next pass),
 // which with the paint itself stays well within a frame.
@@ -54,15 +51,8 @@ QString AsQString(const std::u16string& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-// True when `pos` stands between the CR and the LF of a break of the Big5 `text`.
-bool IsInsideBreak(const std::string& text, Position pos) {
-  const auto i = static_cast<std::size_t>(pos);
-  return pos > 0 && i < text.size() && text[i - 1] == '\r' && text[i] == '\n';
-}
-
-// UTF-16 units of the code point at text[i]; an unpaired surrogate is a code point of its own.
-qsizetype CodePointLength(const QString& text, qsizetype i) {
-  return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+std::u16string_view View(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 } // namespace
 
@@ -142,7 +132,7 @@ void TRichEdit::SetHideSelection(bool on) {
 // --- text ---
 
 void TRichEdit::Replace(const QString& text, std::string big5) {
-  if (held_) held_ = HeldSelection{}; // the new text starts with the caret at the top
+  TextReplaced(); // the new text starts with the caret at the top
   replacing_ = true;
   setPlainText(text);
   replacing_ = false;
@@ -344,7 +334,6 @@ void TRichEdit::LayOutSlice() {
 }
 
 std::vector<Position> TRichEdit::WrapPoints(Position line, std::string_view big5) {
-  std::vector<Position> points;
   // The model lays lines out in order: the next block is a step away, where finding it by its
   // number walks the document's block tree.
   const QTextBlock block = line == layoutBlockNumber_ + 1 && layoutBlock_.isValid()
@@ -353,27 +342,18 @@ std::vector<Position> TRichEdit::WrapPoints(Position line, std::string_view big5
   layoutBlock_ = block;
   layoutBlockNumber_ = static_cast<int>(line);
   if (!block.isValid())
-    return points;
+    return {};
   // The plain text layout lays a block out lazily; asking for its bounds makes it do so, at
   // the width it was given for the viewport.
   document()->documentLayout()->blockBoundingRect(block);
   const QTextLayout* layout = block.layout();
   if (!layout || layout->lineCount() < 2)
-    return points;
+    return {};
+  std::vector<std::int64_t> starts;
+  for (int i = 1; i < layout->lineCount(); ++i)
+    starts.push_back(layout->lineAt(i).textStart());
   const QString text = block.text();
-  MapPoint p;
-  for (int i = 1; i < layout->lineCount(); ++i) {
-    const qsizetype goal = layout->lineAt(i).textStart();
-    while (p.u16 < text.size() && p.big5 < static_cast<Position>(big5.size()) && p.u16 < goal) {
-      p.u16 += CodePointLength(text, p.u16);
-      p.big5 +=
-          static_cast<Position>(lookup::big5::CharLength(big5, static_cast<std::size_t>(p.big5)));
-    }
-    if (p.big5 > (points.empty() ? 0 : points.back()) &&
-        p.big5 < static_cast<Position>(big5.size()))
-      points.push_back(p.big5);
-  }
-  return points;
+  return lookup::WrapPointsOf(View(text), big5, starts);
 }
 
 // --- positions ---
@@ -381,39 +361,17 @@ std::vector<Position> TRichEdit::WrapPoints(Position line, std::string_view big5
 void TRichEdit::ForgetMapping() {
   cachedBlock_ = -1;
   cachedText_.clear();
-  mapBlock_ = -1;
+  map_.Forget();
   layoutBlockNumber_ = -2;
   layoutBlock_ = QTextBlock();
 }
 
-const QString& TRichEdit::BlockText(int block) {
+std::u16string_view TRichEdit::BlockText(int block) {
   if (block != cachedBlock_) {
     cachedText_ = document()->findBlockByNumber(block).text();
     cachedBlock_ = block;
   }
-  return cachedText_;
-}
-
-TRichEdit::MapPoint TRichEdit::WalkTo(int block, std::string_view line, qsizetype u16Goal,
-                                      Position big5Goal) {
-  const QString& text = BlockText(block);
-  // Scans move forward, so the last point reached keeps a walk down a long line linear.
-  MapPoint p;
-  if (mapBlock_ == block && mapPoint_.u16 <= u16Goal && mapPoint_.big5 <= big5Goal)
-    p = mapPoint_;
-  const auto size = static_cast<Position>(line.size());
-  while (p.u16 < text.size() && p.big5 < size) {
-    const qsizetype u16 = p.u16 + CodePointLength(text, p.u16);
-    const Position big5 =
-        p.big5 +
-        static_cast<Position>(lookup::big5::CharLength(line, static_cast<std::size_t>(p.big5)));
-    if (u16 > u16Goal || big5 > big5Goal)
-      break;
-    p = {u16, big5};
-  }
-  mapBlock_ = block;
-  mapPoint_ = p;
-  return p;
+  return View(cachedText_);
 }
 
 int TRichEdit::DocumentPosition(Position pos) {
@@ -422,7 +380,7 @@ int TRichEdit::DocumentPosition(Position pos) {
   const Position line = model.TableLineFromPosition(pos);
   const Position offset = std::min(pos, model.TableLineEnd(line)) - model.TableLineStart(line);
   const int block = static_cast<int>(line);
-  const MapPoint p = WalkTo(block, model.TableLineText(line), kNoU16Goal, offset);
+  const lookup::LinePoint p = map_.ToU16(block, BlockText(block), model.TableLineText(line), offset);
   return document()->findBlockByNumber(block).position() + static_cast<int>(p.u16);
 }
 
@@ -432,80 +390,30 @@ Position TRichEdit::Big5Position(int documentPosition) {
   const QTextBlock block =
       doc->findBlock(std::clamp(documentPosition, 0, doc->characterCount() - 1));
   const int number = block.blockNumber();
-  const MapPoint p =
-      WalkTo(number, model.TableLineText(number), documentPosition - block.position(), kNoBig5Goal);
+  const lookup::LinePoint p = map_.ToBig5(number, BlockText(number), model.TableLineText(number),
+                                          documentPosition - block.position());
   return model.TableLineStart(number) + p.big5;
 }
 
-Position TRichEdit::SelStart() {
-  if (held_) return held_->start;
-  return Big5Position(textCursor().selectionStart());
-}
+Position TRichEdit::WidgetSelStart() { return Big5Position(textCursor().selectionStart()); }
 
-Position TRichEdit::SelLength() {
-  if (held_) return held_->length;
-  const QTextCursor cursor = textCursor();
-  return Big5Position(cursor.selectionEnd()) - Big5Position(cursor.selectionStart());
-}
+Position TRichEdit::WidgetSelEnd() { return Big5Position(textCursor().selectionEnd()); }
 
-Position TRichEdit::HeldPosition(Position pos) {
-  const lookup::TextModel& model = Model();
-  pos = std::clamp<Position>(pos, 0, model.Length());
-  return model.IsCharBoundary(pos) ? pos : pos - 1; // canonical text: the trail of a pair
-}
-
-void TRichEdit::SetSelStart(Position pos) {
-  if (updateDepth_ > 0) {
-    held_ = HeldSelection{HeldPosition(pos), 0, false};
-    return;
-  }
-  const int at = DocumentPosition(pos);
-  QTextCursor cursor = textCursor();
-  cursor.setPosition(at);
-  // Setting the cursor scrolls it into view; this operation must not scroll.
+void TRichEdit::ShowSelection(Position start, Position end, bool scroll) {
   const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
-  PaintingHeld held(viewport());
-  setTextCursor(cursor);
-  horizontalScrollBar()->setValue(h);
-  verticalScrollBar()->setValue(v);
-}
-
-void TRichEdit::SetSelLength(Position length) {
-  const Position start = SelStart();
-  const Position end = std::clamp<Position>(start + length, 0, Model().Length());
-  if (updateDepth_ > 0) {
-    held_ = HeldSelection{start, HeldPosition(end) - start, true};
-    return;
-  }
-  ShowSelection({start, end - start, true});
-}
-
-void TRichEdit::ShowSelection(const HeldSelection& selection) {
-  const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
-  const Position end = selection.start + selection.length;
-  int documentEnd = DocumentPosition(end);
-  if (selection.length > 0 && IsInsideBreak(Model().Text(), end))
-    ++documentEnd; // a selection ending after the CR takes in the break, CR and LF in one
+  const int documentEnd = DocumentPosition(end);
   QTextCursor cursor = textCursor();
-  cursor.setPosition(DocumentPosition(selection.start));
+  cursor.setPosition(DocumentPosition(start));
   cursor.setPosition(documentEnd, QTextCursor::KeepAnchor);
+  // Setting the cursor scrolls it into view; unless asked to, the view stays where it is.
   PaintingHeld held(viewport());
   setTextCursor(cursor);
-  if (selection.scroll) {
+  if (scroll) {
     ensureCursorVisible();
   } else {
     horizontalScrollBar()->setValue(h);
     verticalScrollBar()->setValue(v);
   }
-}
-
-void TRichEdit::BeginUpdate() { ++updateDepth_; }
-
-void TRichEdit::EndUpdate() {
-  if (updateDepth_ == 0 || --updateDepth_ > 0 || !held_) return;
-  const HeldSelection selection = *held_;
-  held_.reset();
-  ShowSelection(selection);
 }
 
 // --- keys ---

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "framework/rich_edit.h"
+#include "lookup/view_map.h"
 
 #include <QBasicTimer>
 #include <QPlainTextEdit>
@@ -19,7 +20,6 @@
 #include <QTextBlock>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,18 +34,10 @@ public:
   void Apply(const ControlDescription& d);
 
   // --- lookup::TableView ---
+  // A lookup's selections are held and given to the widget once (lookup::WidgetView): moving
+  // the widget's cursor lays out and shapes the text around it, which costs far more than the
+  // search itself.
   void SetText(std::string_view big5) override;
-  lookup::Position SelStart() override;
-  lookup::Position SelLength() override;
-  void SetSelStart(lookup::Position pos) override;
-  void SetSelLength(lookup::Position length) override;
-  // Inside the bracket the selection is kept in Big5 positions and given to the widget once, at
-  // the end: moving the widget's cursor lays out and shapes the text around it, which costs
-  // far more than the search itself. Kept, a position between the CR and the LF of a break
-  // stays as set (the widget has one character for the break), so that a lookup of "\n" moves
-  // on past each; shown, a selection that reaches into a break takes in the whole break.
-  void BeginUpdate() override;
-  void EndUpdate() override;
 
   void LoadFromFile(const std::string& path) override;
 
@@ -67,6 +59,9 @@ public:
 
 protected:
   lookup::TextModel& Model() override;
+  lookup::Position WidgetSelStart() override;
+  lookup::Position WidgetSelEnd() override;
+  void ShowSelection(lookup::Position start, lookup::Position end, bool scroll) override;
 
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -76,11 +71,6 @@ protected:
 
 private:
   class WidgetLayout;
-  // A point in a block reached both in the block's text (UTF-16) and in its Big5 line.
-  struct MapPoint {
-    qsizetype u16 = 0;
-    lookup::Position big5 = 0;
-  };
 
   // Gives the widget `text` and the model its canonical Big5 `big5`. `text` has its line breaks
   // normalised (lookup::NormalizeLineBreaks), so that no line separator stays inside a block.
@@ -98,11 +88,7 @@ private:
   void ResumeLayout();
   void LayOutSlice();
 
-  const QString& BlockText(int block);
-  // Walks block `block` from the cached point (or its start) to the last character boundary
-  // at or before both goals.
-  MapPoint WalkTo(int block, std::string_view big5Line, qsizetype u16Goal,
-                  lookup::Position big5Goal);
+  std::u16string_view BlockText(int block);
   void ForgetMapping();
 
   lookup::TextModel model_;
@@ -123,20 +109,7 @@ private:
   QTextBlock layoutBlock_;
   int cachedBlock_ = -1;
   QString cachedText_;
-  int mapBlock_ = -1;
-  MapPoint mapPoint_;
-
-  // The selection set inside BeginUpdate/EndUpdate, not yet given to the widget.
-  struct HeldSelection {
-    lookup::Position start = 0;
-    lookup::Position length = 0;
-    bool scroll = false;
-  };
-  int updateDepth_ = 0;
-  std::optional<HeldSelection> held_;
-  // `pos` clamped to the text and, inside a double-byte character, moved to its start.
-  lookup::Position HeldPosition(lookup::Position pos);
-  void ShowSelection(const HeldSelection& selection);
+  lookup::LineMap map_;
 
   bool hideSelection_ = false;
   QPalette shownSelection_;

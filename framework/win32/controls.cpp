@@ -20,6 +20,21 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
+std::u16string ClipboardText(HWND owner) {
+  std::u16string text;
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner))
+    return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* p = static_cast<const char16_t*>(GlobalLock(data))) {
+      const std::size_t limit = GlobalSize(data) / sizeof(char16_t);
+      text.assign(p, std::find(p, p + limit, u'\0'));
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
 std::wstring SystemErrorText(DWORD error) {
   wchar_t* buffer = nullptr;
   const DWORD n = FormatMessageW(
@@ -135,6 +150,33 @@ void TEdit::SetText(const std::u16string& text) { SetWindowTextW(Handle(), Wide(
 
 LRESULT TEdit::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
+  case WM_SETTEXT:
+  case WM_PASTE:
+  case EM_REPLACESEL:
+  case WM_CHAR: {
+    // The single-line rule (KeepFirstLine) for whatever comes in.
+    std::u16string added;
+    if (message == WM_SETTEXT || message == EM_REPLACESEL) {
+      if (const auto* text = reinterpret_cast<const wchar_t*>(l))
+        added = Utf16(text);
+    } else if (message == WM_PASTE) {
+      added = ClipboardText(Handle());
+    } else if (lookup::IsLineBreak(static_cast<char16_t>(w)) && w != L'\r') {
+      return 0; // a break typed (Ctrl+Enter, an input method's separator)
+    } else {
+      break;
+    }
+    if (std::find_if(added.begin(), added.end(), lookup::IsLineBreak) == added.end())
+      break;
+    std::size_t cursor = added.size();
+    KeepFirstLine(added, cursor);
+    const std::wstring kept = Wide(added);
+    if (message == WM_SETTEXT)
+      return Default(message, w, reinterpret_cast<LPARAM>(kept.c_str()));
+    Default(EM_REPLACESEL, message == EM_REPLACESEL ? w : TRUE,
+            reinterpret_cast<LPARAM>(kept.c_str()));
+    return 0;
+  }
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK: {
     // The focus a click gives keeps the caret where the click put it.
@@ -157,8 +199,9 @@ LRESULT TEdit::Message(UINT message, WPARAM w, LPARAM l) {
     return code;
   }
   default:
-    return Default(message, w, l);
+    break;
   }
+  return Default(message, w, l);
 }
 
 // --- TListBox ---

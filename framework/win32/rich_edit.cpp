@@ -8,6 +8,8 @@
 #include "lookup/big5.h"
 #include "lookup/table_file.h"
 
+#include <richole.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -16,16 +18,6 @@ namespace framework::win32 {
 using lookup::Position;
 
 namespace {
-constexpr LONG kNoU16Goal = std::numeric_limits<LONG>::max();
-constexpr Position kNoBig5Goal = std::numeric_limits<Position>::max();
-
-bool IsHighSurrogate(wchar_t c) { return (c & 0xFC00) == 0xD800; }
-bool IsLowSurrogate(wchar_t c) { return (c & 0xFC00) == 0xDC00; }
-
-// UTF-16 units of the code point at text[i]; an unpaired surrogate is a code point of its own.
-LONG CodePointLength(std::wstring_view text, std::size_t i) {
-  return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
-}
 
 // The text as the control takes it: paragraphs ended by CR alone.
 std::wstring ControlForm(std::u16string_view crlfText) {
@@ -39,16 +31,8 @@ std::wstring ControlForm(std::u16string_view crlfText) {
   return text;
 }
 
-// The text with CR LF breaks, for the model.
-std::u16string CrLfForm(std::wstring_view controlText) {
-  std::u16string text;
-  text.reserve(controlText.size() + controlText.size() / 16);
-  for (wchar_t c : controlText) {
-    text += static_cast<char16_t>(c);
-    if (c == L'\r')
-      text += u'\n';
-  }
-  return text;
+std::u16string_view View(const std::wstring& text) {
+  return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
 }
 
 struct StreamSource {
@@ -86,24 +70,49 @@ private:
   HWND window_;
 };
 
-} // namespace
-
-// The control's line breaks, for the model.
-class TRichEdit::ControlLayout : public lookup::LineLayout {
+// The control's questions about data coming in by a drop (and, on systems whose control asks,
+// by a paste): only Unicode text is taken, and never an object.
+class PlainTextOnly : public IRichEditOleCallback {
 public:
-  explicit ControlLayout(TRichEdit& edit) : edit_(edit) {}
-  std::vector<Position> WrapPoints(Position line, std::string_view text) override {
-    return edit_.WrapPoints(line, text);
+  STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+    if (riid == IID_IUnknown || riid == IID_IRichEditOleCallback) {
+      *out = this;
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
   }
-
-private:
-  TRichEdit& edit_;
+  // One object for the process, never freed.
+  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP GetNewStorage(LPSTORAGE*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetInPlaceContext(LPOLEINPLACEFRAME*, LPOLEINPLACEUIWINDOW*,
+                                 LPOLEINPLACEFRAMEINFO) override {
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP ShowContainerUI(BOOL) override { return E_NOTIMPL; }
+  STDMETHODIMP QueryInsertObject(LPCLSID, LPSTORAGE, LONG) override { return S_FALSE; }
+  STDMETHODIMP DeleteObject(LPOLEOBJECT) override { return E_NOTIMPL; }
+  STDMETHODIMP QueryAcceptData(LPDATAOBJECT data, CLIPFORMAT* format, DWORD, BOOL,
+                               HGLOBAL) override {
+    FORMATETC text{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    if (!data || data->QueryGetData(&text) != S_OK)
+      return E_FAIL;
+    *format = CF_UNICODETEXT;
+    return S_OK;
+  }
+  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+  STDMETHODIMP GetClipboardData(CHARRANGE*, DWORD, LPDATAOBJECT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetDragDropEffect(BOOL, DWORD, LPDWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP GetContextMenu(WORD, LPOLEOBJECT, CHARRANGE*, HMENU*) override { return E_NOTIMPL; }
 };
+PlainTextOnly plainTextOnly;
+
+} // namespace
 
 TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
     : ControlWindow(form, d), WantReturns(d.wantReturns), WantTabs(d.wantTabs),
-      layout_(std::make_unique<ControlLayout>(*this)), hideSelection_(d.hideSelection) {
-  model_.SetLayout(layout_.get());
+      hideSelection_(d.hideSelection) {
   DWORD style = ES_MULTILINE | ES_AUTOVSCROLL;
   if (d.wantReturns)
     style |= ES_WANTRETURN;
@@ -125,6 +134,8 @@ TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
   SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, d.wordWrap ? 0 : 1); // 0: wrap at the width
   SendMessageW(Handle(), EM_SETEVENTMASK, 0, ENM_CHANGE);
+  SendMessageW(Handle(), EM_SETOLECALLBACK, 0,
+               reinterpret_cast<LPARAM>(static_cast<IRichEditOleCallback*>(&plainTextOnly)));
   defaultLimit_ = TextLimit();
   if (hideSelection_)
     ShowSelectionHighlight(false);
@@ -135,10 +146,8 @@ TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
 TRichEdit::~TRichEdit() = default;
 
 void TRichEdit::Command(WORD code) {
-  if (code == EN_CHANGE && !replacing_) {
+  if (code == EN_CHANGE && !replacing_)
     dirty_ = true;
-    ForgetMapping();
-  }
 }
 
 // --- text ---
@@ -163,8 +172,7 @@ LONG TRichEdit::TextLimit() const {
 }
 
 bool TRichEdit::Replace(const std::u16string& text, std::string big5) {
-  if (held_)
-    held_ = HeldSelection{}; // the new text starts with the caret at the top
+  TextReplaced(); // the new text starts with the caret at the top
   const std::wstring wanted = ControlForm(text);
   replacing_ = true;
   StreamSource source{wanted.data(), wanted.size()};
@@ -180,13 +188,13 @@ bool TRichEdit::Replace(const std::u16string& text, std::string big5) {
   replacing_ = false;
 
   // The control's word for what it holds, should it have taken the text otherwise.
-  shown_ = ControlText();
-  const bool whole = stream.dwError == 0 && shown_ == wanted;
-  model_.Assign(whole ? std::move(big5) : lookup::big5::Encode(CrLfForm(shown_)));
-  FindParagraphs();
-  ForgetMapping();
+  std::wstring shown = ControlText();
+  const bool whole = stream.dwError == 0 && shown == wanted;
+  shown_.Assign(std::u16string(View(shown)));
+  model_.Assign(whole ? std::move(big5) : shown_.Big5());
+  map_.Forget();
+  ForgetLines();
   dirty_ = false;
-  lastLaidOut_ = -1;
   return whole;
 }
 
@@ -207,138 +215,18 @@ void TRichEdit::LoadFromFile(const std::string& path) {
   }
 }
 
-void TRichEdit::FindParagraphs() {
-  paragraphs_.assign(1, 0);
-  for (std::size_t i = shown_.find(L'\r'); i != std::wstring::npos; i = shown_.find(L'\r', i + 1))
-    paragraphs_.push_back(static_cast<LONG>(i + 1));
-}
-
-LONG TRichEdit::ParagraphEnd(std::size_t paragraph) const {
-  return paragraph + 1 < paragraphs_.size() ? paragraphs_[paragraph + 1] - 1
-                                            : static_cast<LONG>(shown_.size());
-}
-
-void TRichEdit::Sync() {
-  dirty_ = false;
-  std::wstring now = ControlText();
-  // The paragraphs from the one holding the first change to the one holding its end are
-  // read again; those before and after are the same text at (after: shifted) positions.
-  const std::size_t common = std::min(now.size(), shown_.size());
-  std::size_t prefix = 0;
-  while (prefix < common && now[prefix] == shown_[prefix])
-    ++prefix;
-  if (prefix == now.size() && prefix == shown_.size())
-    return;
-  std::size_t suffix = 0;
-  while (suffix < common - prefix &&
-         now[now.size() - 1 - suffix] == shown_[shown_.size() - 1 - suffix])
-    ++suffix;
-  const auto paragraphOf = [this](std::size_t pos) {
-    return static_cast<std::size_t>(
-        std::upper_bound(paragraphs_.begin(), paragraphs_.end(), static_cast<LONG>(pos)) -
-        paragraphs_.begin() - 1);
-  };
-  const std::size_t first = paragraphOf(prefix);
-  const std::size_t last = paragraphOf(shown_.size() - suffix);
-  const LONG start = paragraphs_[first];
-  const LONG delta = static_cast<LONG>(now.size()) - static_cast<LONG>(shown_.size());
-  const LONG end = ParagraphEnd(last) + delta; // the end of the last paragraph read again
-
-  const std::wstring_view changed(now.data() + start, static_cast<std::size_t>(end - start));
-  std::vector<LONG> starts;
-  for (std::size_t i = changed.find(L'\r'); i != std::wstring_view::npos;
-       i = changed.find(L'\r', i + 1))
-    starts.push_back(start + static_cast<LONG>(i) + 1);
-  model_.ReplaceLines(static_cast<Position>(first), static_cast<Position>(last - first + 1),
-                      lookup::big5::Encode(CrLfForm(changed)));
-
-  paragraphs_.erase(paragraphs_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
-                    paragraphs_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-  for (auto it = paragraphs_.begin() + static_cast<std::ptrdiff_t>(first) + 1;
-       it != paragraphs_.end(); ++it)
-    *it += delta;
-  paragraphs_.insert(paragraphs_.begin() + static_cast<std::ptrdiff_t>(first) + 1, starts.begin(),
-                     starts.end());
-  shown_ = std::move(now);
-  lastLaidOut_ = -1;
-}
-
 lookup::TextModel& TRichEdit::Model() {
-  if (layoutStale_) {
-    layoutStale_ = false;
-    model_.InvalidateLayout();
-    lastLaidOut_ = -1;
+  if (dirty_) {
+    dirty_ = false;
+    map_.Forget();
+    ForgetLines();
+    if (const auto edit = shown_.Update(std::u16string(View(ControlText()))))
+      model_.ReplaceLines(edit->first, edit->count, edit->lines);
   }
-  if (dirty_)
-    Sync();
   return model_;
 }
 
-// --- layout ---
-
-std::vector<Position> TRichEdit::WrapPoints(Position line, std::string_view big5) {
-  std::vector<Position> points;
-  if (line < 0 || static_cast<std::size_t>(line) >= paragraphs_.size())
-    return points;
-  const auto paragraph = static_cast<std::size_t>(line);
-  const LONG start = paragraphs_[paragraph];
-  const LONG end = ParagraphEnd(paragraph);
-  // The model lays the lines out in order: each starts on the view line after the end of the
-  // one before, which saves asking the control (whose answer walks its lines from the top).
-  const LONG firstRow =
-      line == lastLaidOut_ + 1 && lastRow_ >= 0
-          ? lastRow_ + 1
-          : static_cast<LONG>(SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, start));
-  const LONG lastRow = static_cast<LONG>(SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, end));
-  lastLaidOut_ = line;
-  lastRow_ = lastRow;
-  MapPoint p;
-  const std::wstring_view text(shown_.data() + start, static_cast<std::size_t>(end - start));
-  for (LONG row = firstRow + 1; row <= lastRow; ++row) {
-    const LONG at = static_cast<LONG>(SendMessageW(Handle(), lookup::EM_LINEINDEX, row, 0));
-    if (at <= start || at > end)
-      continue;
-    const LONG goal = at - start;
-    while (p.u16 < static_cast<LONG>(text.size()) && p.big5 < static_cast<Position>(big5.size()) &&
-           p.u16 < goal) {
-      p.u16 += CodePointLength(text, static_cast<std::size_t>(p.u16));
-      p.big5 +=
-          static_cast<Position>(lookup::big5::CharLength(big5, static_cast<std::size_t>(p.big5)));
-    }
-    if (p.big5 > (points.empty() ? 0 : points.back()) &&
-        p.big5 < static_cast<Position>(big5.size()))
-      points.push_back(p.big5);
-  }
-  return points;
-}
-
 // --- positions ---
-
-void TRichEdit::ForgetMapping() { mapParagraph_ = static_cast<std::size_t>(-1); }
-
-TRichEdit::MapPoint TRichEdit::WalkTo(std::size_t paragraph, std::string_view line, LONG u16Goal,
-                                      Position big5Goal) {
-  const LONG start = paragraphs_[paragraph];
-  const std::wstring_view text(shown_.data() + start,
-                               static_cast<std::size_t>(ParagraphEnd(paragraph) - start));
-  // Scans move forward, so the last point reached keeps a walk down a long line linear.
-  MapPoint p;
-  if (mapParagraph_ == paragraph && mapPoint_.u16 <= u16Goal && mapPoint_.big5 <= big5Goal)
-    p = mapPoint_;
-  const auto size = static_cast<Position>(line.size());
-  while (p.u16 < static_cast<LONG>(text.size()) && p.big5 < size) {
-    const LONG u16 = p.u16 + CodePointLength(text, static_cast<std::size_t>(p.u16));
-    const Position big5 =
-        p.big5 +
-        static_cast<Position>(lookup::big5::CharLength(line, static_cast<std::size_t>(p.big5)));
-    if (u16 > u16Goal || big5 > big5Goal)
-      break;
-    p = {u16, big5};
-  }
-  mapParagraph_ = paragraph;
-  mapPoint_ = p;
-  return p;
-}
 
 LONG TRichEdit::ControlPosition(Position pos) {
   lookup::TextModel& model = Model();
@@ -346,81 +234,94 @@ LONG TRichEdit::ControlPosition(Position pos) {
   const Position line = model.TableLineFromPosition(pos);
   const Position offset = std::min(pos, model.TableLineEnd(line)) - model.TableLineStart(line);
   const auto paragraph = static_cast<std::size_t>(line);
-  const MapPoint p = WalkTo(paragraph, model.TableLineText(line), kNoU16Goal, offset);
-  return paragraphs_[paragraph] + p.u16;
+  const lookup::LinePoint p =
+      map_.ToU16(line, shown_.Paragraph(paragraph), model.TableLineText(line), offset);
+  return static_cast<LONG>(shown_.Start(paragraph) + p.u16);
 }
 
 Position TRichEdit::Big5Position(LONG controlPosition) {
   lookup::TextModel& model = Model();
-  controlPosition = std::clamp<LONG>(controlPosition, 0, static_cast<LONG>(shown_.size()));
-  const auto paragraph = static_cast<std::size_t>(
-      std::upper_bound(paragraphs_.begin(), paragraphs_.end(), controlPosition) -
-      paragraphs_.begin() - 1);
+  const std::int64_t at =
+      std::clamp<std::int64_t>(controlPosition, 0, static_cast<std::int64_t>(shown_.Text().size()));
+  const std::size_t paragraph = shown_.ParagraphOf(at);
   const auto line = static_cast<Position>(paragraph);
-  const MapPoint p = WalkTo(paragraph, model.TableLineText(line),
-                            controlPosition - paragraphs_[paragraph], kNoBig5Goal);
+  const lookup::LinePoint p = map_.ToBig5(line, shown_.Paragraph(paragraph),
+                                          model.TableLineText(line), at - shown_.Start(paragraph));
   return model.TableLineStart(line) + p.big5;
 }
 
-Position TRichEdit::SelStart() {
-  if (held_)
-    return held_->start;
+// --- lines: the control's own, asked one at a time ---
+
+void TRichEdit::ForgetLines() {
+  rowOf_.clear();
+  rowStart_.clear();
+}
+
+Position TRichEdit::ViewLineFromPosition(Position pos) {
+  const LONG at = ControlPosition(pos);
+  const auto known = rowOf_.find(at);
+  if (known != rowOf_.end())
+    return known->second;
+  const auto row = static_cast<LONG>(SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, at));
+  rowOf_.emplace(at, row);
+  return row;
+}
+
+Position TRichEdit::ViewLineStart(Position viewLine) {
+  if (viewLine < 0 || viewLine > std::numeric_limits<LONG>::max())
+    return -1;
+  Model();
+  const auto row = static_cast<LONG>(viewLine);
+  auto known = rowStart_.find(row);
+  if (known == rowStart_.end())
+    known = rowStart_
+                .emplace(row, static_cast<LONG>(SendMessageW(Handle(), framework::EM_LINEINDEX,
+                                                             static_cast<WPARAM>(row), 0)))
+                .first;
+  return known->second < 0 ? -1 : Big5Position(known->second);
+}
+
+// --- selection ---
+
+CHARRANGE TRichEdit::ControlSelection() const {
   CHARRANGE range{};
   SendMessageW(Handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  return range;
+}
+
+Position TRichEdit::WidgetSelStart() {
+  const CHARRANGE range = ControlSelection();
   return Big5Position(std::min(range.cpMin, range.cpMax));
 }
 
-Position TRichEdit::SelLength() {
-  if (held_)
-    return held_->length;
-  CHARRANGE range{};
-  SendMessageW(Handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
-  const Position end = Big5Position(std::max(range.cpMin, range.cpMax));
-  return end - Big5Position(std::min(range.cpMin, range.cpMax));
+Position TRichEdit::WidgetSelEnd() {
+  const CHARRANGE range = ControlSelection();
+  return Big5Position(std::max(range.cpMin, range.cpMax));
 }
 
-void TRichEdit::SetSelStart(Position pos) {
-  // Through the control's positions, so that a position inside a character stands for its
-  // start whether or not the selection is held.
-  const LONG at = ControlPosition(pos);
-  if (updateDepth_ > 0) {
-    held_ = HeldSelection{Big5Position(at), 0, false};
-    return;
-  }
-  ShowSelection({Big5Position(at), 0, false});
-}
-
-void TRichEdit::SetSelLength(Position length) {
-  const Position start = SelStart();
-  const Position end = std::clamp<Position>(start + length, 0, Model().Length());
-  if (updateDepth_ > 0) {
-    held_ = HeldSelection{start, Big5Position(ControlPosition(end)) - start, true};
-    return;
-  }
-  ShowSelection({start, end - start, true});
-}
-
-void TRichEdit::ShowSelection(const HeldSelection& selection) {
-  CHARRANGE range{ControlPosition(selection.start),
-                  ControlPosition(selection.start + selection.length)};
-  POINT scroll{};
-  SendMessageW(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+void TRichEdit::ShowSelection(Position start, Position end, bool scroll) {
+  CHARRANGE range{ControlPosition(start), ControlPosition(end)};
+  POINT origin{};
+  SendMessageW(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&origin));
   RedrawHeld held(Handle());
   SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-  if (selection.scroll)
+  if (scroll)
     SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
   else
-    SendMessageW(Handle(), EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    SendMessageW(Handle(), EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&origin));
 }
 
-void TRichEdit::BeginUpdate() { ++updateDepth_; }
+// --- paste ---
 
-void TRichEdit::EndUpdate() {
-  if (updateDepth_ == 0 || --updateDepth_ > 0 || !held_)
-    return;
-  const HeldSelection selection = *held_;
-  held_.reset();
-  ShowSelection(selection);
+bool TRichEdit::PastePlainText() {
+  if (GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY)
+    return false;
+  const std::u16string text = ClipboardText(Handle());
+  if (text.empty())
+    return true;
+  const std::wstring paragraphs = ControlForm(lookup::NormalizeLineBreaks(text));
+  SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(paragraphs.c_str()));
+  return true;
 }
 
 // --- messages ---
@@ -452,7 +353,29 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
     }
     return code;
   }
+  case WM_PASTE:
+  case EM_PASTESPECIAL:
+    PastePlainText();
+    return 0;
+  case WM_SETTEXT:
+  case EM_SETTEXTEX:
+  case EM_STREAMIN:
+  case EM_REPLACESEL: {
+    // Text put into the control directly, by whatever sends it these.
+    const LRESULT r = Default(message, w, l);
+    if (!replacing_)
+      dirty_ = true;
+    return r;
+  }
   case WM_KEYDOWN:
+    if (((w == 'V' && GetKeyState(VK_CONTROL) < 0) ||
+         (w == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0)) &&
+        GetKeyState(VK_MENU) >= 0) {
+      // The control would paste rich text and tables, even in plain-text mode.
+      if (!PastePlainText())
+        MessageBeep(MB_ICONERROR);
+      return 0;
+    }
     if (w == VK_RETURN && WantReturns && GetKeyState(VK_SHIFT) < 0 &&
         GetKeyState(VK_CONTROL) >= 0 && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY)) {
       // Shift+Enter breaks the line as Enter does: the view knows one kind of line break.
@@ -467,6 +390,11 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
       swallowReturnChar_ = false;
       return 0;
     }
+    if ((w == 0x2028 || w == 0x2029) && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY)) {
+      // A line or paragraph separator typed: a line break, the one kind the view knows.
+      SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r"));
+      return 0;
+    }
     break;
   case WM_SIZE: {
     const LRESULT r = Default(message, w, l);
@@ -474,12 +402,13 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
     GetClientRect(Handle(), &client);
     if (client.right != layoutWidth_) {
       layoutWidth_ = client.right;
-      layoutStale_ = true; // applied by the next lookup, never in the middle of one
+      ForgetLines(); // the control lays its lines out again at the new width
     }
     return r;
   }
   case WM_SETFONT:
-    layoutStale_ = true;
+  case EM_SETTARGETDEVICE:
+    ForgetLines();
     break;
   case WM_SETFOCUS:
   case WM_KILLFOCUS: {

@@ -3,21 +3,22 @@
 // text in paragraphs ended by a lone CR.
 //
 // Invariants, whenever Model() returns:
-//  - paragraph i of the control is table line i of the model, and the model's text is the
-//    control's text encoded to canonical Big5, each CR as CR LF;
+//  - paragraph i of the control's text, as lookup::WidgetText splits it (each CR, CR LF and lone
+//    LF ends one, whatever the control takes them for), is table line i of the model, and the
+//    model's text is that text encoded to canonical Big5, each break as CR LF;
 //  - within a paragraph, code point k of the control's text is Big5 character k of the table
-//    line (one byte for ASCII and for "?", which stands for whatever code page 950 lacks; two
-//    for the rest); a control position counts UTF-16 units;
-//  - the model's view lines are the control's own lines (EM_LINEINDEX, EM_EXLINEFROMCHAR) at
-//    its width and font.
+//    line (lookup::LineMap); a control position counts UTF-16 units.
+// The view lines are the control's own, asked for only where a lookup needs them: the line of a
+// position (EM_EXLINEFROMCHAR) and a line's first position (EM_LINEINDEX). What the user pastes
+// or drops comes in as its Unicode text alone.
 #pragma once
 
 #include "framework/rich_edit.h"
 #include "framework/win32/controls.h"
+#include "lookup/view_map.h"
 
-#include <memory>
-#include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -30,14 +31,8 @@ public:
 
   // --- lookup::TableView ---
   void SetText(std::string_view big5) override;
-  lookup::Position SelStart() override;
-  lookup::Position SelLength() override;
-  void SetSelStart(lookup::Position pos) override;
-  void SetSelLength(lookup::Position length) override;
-  // Inside the bracket the selection is kept in Big5 positions and given to the control once,
-  // at the end.
-  void BeginUpdate() override;
-  void EndUpdate() override;
+  lookup::Position ViewLineFromPosition(lookup::Position pos) override;
+  lookup::Position ViewLineStart(lookup::Position viewLine) override;
 
   void LoadFromFile(const std::string& path) override;
 
@@ -57,53 +52,36 @@ public:
 
 protected:
   lookup::TextModel& Model() override;
+  lookup::Position WidgetSelStart() override;
+  lookup::Position WidgetSelEnd() override;
+  void ShowSelection(lookup::Position start, lookup::Position end, bool scroll) override;
   LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
 
 private:
-  class ControlLayout;
-  // A point in a paragraph reached both in its UTF-16 text and in its Big5 line.
-  struct MapPoint {
-    LONG u16 = 0;
-    lookup::Position big5 = 0;
-  };
-  struct HeldSelection {
-    lookup::Position start = 0;
-    lookup::Position length = 0;
-    bool scroll = false;
-  };
-
   // Gives the control `text` (CR LF breaks) and the model its canonical Big5 `big5`; false
   // when the control did not take it all.
   bool Replace(const std::u16string& text, std::string big5);
-  void Sync();
-  void FindParagraphs();
-  LONG ParagraphEnd(std::size_t paragraph) const;
-  std::vector<lookup::Position> WrapPoints(lookup::Position line, std::string_view big5);
-  MapPoint WalkTo(std::size_t paragraph, std::string_view big5Line, LONG u16Goal,
-                  lookup::Position big5Goal);
-  void ForgetMapping();
-  void ShowSelection(const HeldSelection& selection);
+  // The clipboard's Unicode text in place of the selection, its line breaks as paragraph
+  // breaks; false when the view is read-only.
+  bool PastePlainText();
+  CHARRANGE ControlSelection() const;
 
   lookup::TextModel model_;
-  std::unique_ptr<ControlLayout> layout_;
   LONG defaultLimit_ = 0;
 
-  // The control's text as last read, and where each of its paragraphs starts.
-  std::wstring shown_;
-  std::vector<LONG> paragraphs_;
+  // The control's text as last read, split into its paragraphs.
+  lookup::WidgetText shown_;
+  lookup::LineMap map_;
   bool replacing_ = false;
-  bool dirty_ = false;       // the user changed the text since it was last read
-  bool layoutStale_ = false; // the control's width or font changed
+  bool dirty_ = false; // the text changed since it was last read
+
+  // The control's answers about its lines, kept until its text, width or font changes: a
+  // lookup repeated asks the control nothing.
+  std::unordered_map<LONG, LONG> rowOf_;    // control position -> view line
+  std::unordered_map<LONG, LONG> rowStart_; // view line -> its first control position
   int layoutWidth_ = -1;
-  // The last paragraph laid out and the view line of its end, where the next one starts.
-  lookup::Position lastLaidOut_ = -1;
-  LONG lastRow_ = -1;
+  void ForgetLines();
 
-  std::size_t mapParagraph_ = static_cast<std::size_t>(-1);
-  MapPoint mapPoint_;
-
-  int updateDepth_ = 0;
-  std::optional<HeldSelection> held_;
   bool swallowReturnChar_ = false;
   bool hideSelection_;
   void ShowSelectionHighlight(bool shown);

@@ -44,6 +44,9 @@ inline std::u16string Utf16(std::wstring_view text) {
 // The text of a window (GetWindowTextW), whole.
 std::wstring WindowText(HWND window);
 
+// The clipboard's Unicode text (CF_UNICODETEXT), to its first NUL; empty without one.
+std::u16string ClipboardText(HWND owner);
+
 // The system's text for an error code, without its trailing line break and full stop.
 std::wstring SystemErrorText(DWORD error);
 

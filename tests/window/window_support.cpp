@@ -15,27 +15,6 @@
 
 namespace windowtest {
 
-const char* const kTableLines[] = {
-    "ㄅㄚ=八巴叭",
-    "ㄅㄚˋ=八爸",
-    "ㄇㄚ=媽麻",
-    "一二三",
-    // Wraps in the view: 龍 stands on a wrapped remainder.
-    "ㄧˋ=意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意"
-    "意意意意意意意意意意意意意意意意意意意意意龍意意意意意意意意意意意意意意意意意意意",
-    "ㄌㄨㄥˊ=龍隆",
-};
-const std::size_t kTableLineCount = std::size(kTableLines);
-
-std::string TableBig5() {
-  std::string text;
-  for (std::size_t i = 0; i < kTableLineCount; ++i) {
-    if (i)
-      text += "\r\n";
-    text += testsupport::B5(kTableLines[i]);
-  }
-  return text;
-}
 
 std::unique_ptr<TForm1> CreateIn(const std::string& dir) {
   const QString previous = QDir::currentPath();

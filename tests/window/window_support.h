@@ -4,6 +4,7 @@
 
 #include "app/Unit1.h"
 #include "support/big5_literals.h"
+#include "support/window_cases.h"
 #include "support/form1_widgets.h"
 
 #include <QMessageBox>
@@ -19,11 +20,9 @@ namespace windowtest {
 
 using testsupport::Form1Widgets;
 
-// A small phonetic table, as UTF-8 lines. Its fifth line is long enough to wrap in the view.
-extern const char* const kTableLines[];
-extern const std::size_t kTableLineCount;
-// The table as Big5 with CR LF breaks.
-std::string TableBig5();
+using testsupport::kTableLineCount;
+using testsupport::kTableLines;
+using testsupport::TableBig5;
 
 // A folder, and the window created (by the application, with its creation event) while the
 // process's current directory was that folder. `->` reaches the window's widgets.

@@ -3,6 +3,8 @@
 // lookups, text typed into the view, and rows that are the control's wrapped lines.
 #include "window_support.h"
 
+#include "lookup/lookup_scan.h"
+#include "lookup/memory_view.h"
 #include "lookup/table_file.h"
 
 #include <gtest/gtest.h>
@@ -49,24 +51,14 @@ std::u16string SelectedText(TForm1& form) {
 TEST(Win32Lookup, ClickListsTheOccurrencesAndLeavesTheLastSelected) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
-  struct Case {
-    std::u16string query;
-    std::vector<std::u16string> lines;
-  } cases[] = {
-      {u"八", {Line(1, 6, u"ㄅㄚ"), Line(2, 8, u"ㄅㄚˋ")}},
-      {u"媽", {Line(3, 6, u"ㄇㄚ")}},
-      {u"二", {Line(4, 3, u"")}},
-      {u"ㄚ", {Line(1, 3, u"ㄅㄚ"), Line(2, 3, u"ㄅㄚˋ"), Line(3, 3, u"ㄇㄚ")}},
-      {u"=", {Line(1, 5, u"ㄅㄚ"), Line(2, 7, u"ㄅㄚˋ"), Line(3, 5, u"ㄇㄚ")}},
-      {u"鳥", {}},
-      {u"", {}},
-      {u"한", {}}, // not in code page 950: finds nothing
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(lookup::big5::ToUtf8(c.query));
-    std::vector<std::u16string> lines = ClickLookup(*w.form, c.query);
+  for (const testsupport::LookupCase& c : testsupport::LookupCases()) {
+    SCOPED_TRACE(c.query);
+    std::vector<std::u16string> expected;
+    for (const testsupport::Found& f : c.lines)
+      expected.push_back(Line(f.row, f.column, lookup::big5::FromUtf8(f.reading)));
+    std::vector<std::u16string> lines = ClickLookup(*w.form, lookup::big5::FromUtf8(c.query));
     lines.resize(std::min(lines.size(), std::size_t{3}));
-    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(lines, expected);
   }
 
   ClickLookup(*w.form, u"八");
@@ -176,7 +168,7 @@ TEST(Win32Lookup, ALongTableLineWrapsAndTheRowIsTheViewLineShown) {
     tableLineStart += static_cast<lookup::Position>(testsupport::B5(kTableLines[i]).size()) + 2;
   const ShownLine& line = shown[wrapped.row - 1];
   const std::u16string paragraph = lookup::big5::FromUtf8(kTableLines[4]);
-  EXPECT_EQ(w->RichEdit1->Perform(lookup::EM_LINEINDEX, wrapped.row - 1, 0),
+  EXPECT_EQ(w->RichEdit1->Perform(framework::EM_LINEINDEX, wrapped.row - 1, 0),
             tableLineStart + static_cast<lookup::Position>(
                                  lookup::big5::Encode(paragraph.substr(0, line.start)).size()));
   // A view line's name is its own text before "=": empty for a wrapped remainder.
@@ -231,4 +223,102 @@ TEST(Win32Lookup, LastOccurrenceIsScrolledIntoView) {
   w->RichEdit1->SetSelStart(0);
   Pump();
   EXPECT_EQ(SendMessageW(view, EM_GETFIRSTVISIBLELINE, 0, 0), top);
+}
+
+// A line break as the query: given to the view's lookup directly, every break is listed once, as
+// the core lists it, and the control shows the last one selected (a part of a break selects the
+// whole break, as it does on Linux); through the query field, which keeps what comes before the
+// first break, only that part is looked up.
+TEST(Win32Lookup, ALineBreakAsTheQueryListsEveryBreakOnce) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  for (const char16_t* query : {u"\n", u"\r", u"\r\n"}) {
+    SCOPED_TRACE(lookup::big5::ToUtf8(query));
+    lookup::MemoryList list;
+    lookup::RunLookup(*w->RichEdit1, query, list);
+    const CoreResult core = CoreLookup(*w.form, query);
+    std::vector<std::u16string> lines;
+    for (const std::string& line : list.items)
+      lines.push_back(lookup::big5::Decode(line));
+    EXPECT_EQ(lines, core.lines);
+    EXPECT_EQ(lines.size(), kTableLineCount - 1);
+    const std::string text = w->RichEdit1->Text();
+    const auto insideBreak = [&](lookup::Position at) {
+      return text[static_cast<std::size_t>(at) - 1] == '\r' && text[static_cast<std::size_t>(at)] == '\n';
+    };
+    const lookup::Position end = core.selStart + core.selLength;
+    EXPECT_EQ(w->RichEdit1->SelStart(), core.selStart - (insideBreak(core.selStart) ? 1 : 0));
+    EXPECT_EQ(w->RichEdit1->SelStart() + w->RichEdit1->SelLength(),
+              end + (insideBreak(end) ? 1 : 0));
+
+    w->Edit1->SetText(query);
+    EXPECT_EQ(w->Edit1->Text(), u"");
+    EXPECT_EQ(ClickLookup(*w.form, u"八\n媽").size(), 2u); // 八 alone
+  }
+}
+
+// The query field keeps what comes before the first line break of whatever is put into it, as
+// the Linux field does: set, pasted (a lone CR too), replaced, typed.
+TEST(Win32Lookup, QueryFieldKeepsWhatComesBeforeTheFirstLineBreak) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  const HWND field = HandleOf(w->Edit1);
+  const auto paste = [field](int at, const std::wstring& text) {
+    return [field, at, text] {
+      ASSERT_TRUE(OpenClipboard(field));
+      EmptyClipboard();
+      HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+      std::copy(text.c_str(), text.c_str() + text.size() + 1,
+                static_cast<wchar_t*>(GlobalLock(memory)));
+      GlobalUnlock(memory);
+      SetClipboardData(CF_UNICODETEXT, memory);
+      CloseClipboard();
+      SendMessageW(field, EM_SETSEL, at, at);
+      SendMessageW(field, WM_PASTE, 0, 0);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::u16string before;
+    std::function<void()> put;
+    std::u16string after;
+    DWORD cursor;
+  } cases[] = {
+      {"set", u"", [&] { w->Edit1->SetText(u"八\r巴"); }, u"八", 0},
+      {"set by another program", u"",
+       [&] { SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"龍\n隆")); }, u"龍",
+       0},
+      {"a break alone", u"八", [&] { w->Edit1->SetText(u"\r\n"); }, u"", 0},
+      {"pasted inside the text", u"八巴", paste(1, L"龍\r\n隆"), u"八龍巴", 2},
+      {"pasted, a lone CR", u"八", paste(1, L"\r"), u"八", 1},
+      {"pasted, a line separator", u"八", paste(1, L"\u2028x"), u"八", 1},
+      {"pasted, a paragraph separator", u"八", paste(0, L"龍\u2029"), u"龍八", 1},
+      {"replaced", u"八",
+       [&] {
+         SendMessageW(field, EM_SETSEL, 0, 1);
+         SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"巴\n叭"));
+       },
+       u"巴", 1},
+      {"Ctrl+Enter's LF typed", u"八", [&] { SendMessageW(field, WM_CHAR, L'\n', 0); }, u"八", 0},
+      {"pasted without a break", u"八", paste(1, L"龍隆"), u"八龍隆", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w->Edit1->SetText(c.before);
+    SendMessageW(field, EM_SETSEL, 0, 0);
+    c.put();
+    EXPECT_EQ(w->Edit1->Text(), c.after);
+    DWORD from = 0, to = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(to, c.cursor);
+  }
+
+  // What the lookup gets is what the field shows; a query code page 950 lacks finds nothing.
+  w->Edit1->SetText(u"");
+  paste(0, L"龍\n隆")();
+  SendMessageW(HandleOf(w->Button1), BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_EQ(ListLines(*w.form), CoreLookup(*w.form, u"龍").lines);
+  EXPECT_EQ(ListLines(*w.form).size(), 2u);
+  EXPECT_EQ(ClickLookup(*w.form, u"\U00020000").size(), 0u);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace win32test;
 using framework::win32::Utf16;
 using framework::win32::Wide;
@@ -14,26 +16,48 @@ using lookup::Position;
 
 namespace {
 
-// The control's text with CR LF breaks, encoded: what the model must hold.
-std::string EncodedControlText(TForm1& form) {
-  std::u16string text;
-  for (wchar_t c : View(form).ControlText()) {
-    text += static_cast<char16_t>(c);
-    if (c == L'\r')
-      text += u'\n';
-  }
-  return lookup::big5::Encode(text);
+void PutOnClipboard(UINT format, const void* data, std::size_t bytes) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  std::memcpy(GlobalLock(memory), data, bytes);
+  GlobalUnlock(memory);
+  SetClipboardData(format, memory);
 }
 
-void SetClipboardText(HWND owner, const std::wstring& text) {
+// The clipboard holding `text` as Unicode text and, if given, `rtf` as rich text, as a word
+// processor offers a copied table.
+void SetClipboardText(HWND owner, const std::wstring& text, const std::string& rtf = {}) {
   ASSERT_TRUE(OpenClipboard(owner));
   EmptyClipboard();
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  std::copy(text.c_str(), text.c_str() + text.size() + 1,
-            static_cast<wchar_t*>(GlobalLock(memory)));
-  GlobalUnlock(memory);
-  SetClipboardData(CF_UNICODETEXT, memory);
+  PutOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  if (!rtf.empty())
+    PutOnClipboard(RegisterClipboardFormatW(L"Rich Text Format"), rtf.c_str(), rtf.size() + 1);
   CloseClipboard();
+}
+
+// How often the line queries reached a window while `run` ran.
+struct LineQueries {
+  int lineIndex = 0, lineFromChar = 0;
+};
+LineQueries CountLineQueries(HWND window, const std::function<void()>& run) {
+  static HWND watched;
+  static LineQueries* counts;
+  LineQueries seen;
+  watched = window;
+  counts = &seen;
+  HHOOK hook = SetWindowsHookExW(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM w, LPARAM l) -> LRESULT {
+        const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
+        if (code == HC_ACTION && m->hwnd == watched) {
+          counts->lineIndex += m->message == 0x00BB; // EM_LINEINDEX
+          counts->lineFromChar += m->message == EM_EXLINEFROMCHAR || m->message == 0x00C9;
+        }
+        return CallNextHookEx(nullptr, code, w, l);
+      },
+      nullptr, GetCurrentThreadId());
+  run();
+  UnhookWindowsHookEx(hook);
+  return seen;
 }
 
 // How many pixels of the control show the selection's colour.
@@ -125,8 +149,8 @@ TEST(Win32RichEdit, PositionsMapBothWaysAtEveryCharacterAndInsideOneToItsStart) 
   EXPECT_EQ(View(*w.form).Big5Position(4), 4);
   // Searches and line queries answer in Big5 positions.
   EXPECT_EQ(w->RichEdit1->FindText("\xA4G", 0, 11, lookup::stMatchCase), 9);
-  EXPECT_EQ(w->RichEdit1->Perform(lookup::EM_LINEINDEX, 1, 0), 9);
-  EXPECT_EQ(w->RichEdit1->Perform(lookup::EM_LINEFROMCHAR, 10, 0), 1);
+  EXPECT_EQ(w->RichEdit1->Perform(framework::EM_LINEINDEX, 1, 0), 9);
+  EXPECT_EQ(w->RichEdit1->Perform(framework::EM_LINEFROMCHAR, 10, 0), 1);
 }
 
 TEST(Win32RichEdit, LoadGivesTheCoreLoadersTextAndLiftsTheLimitOnlyWhenItSucceeds) {
@@ -151,7 +175,7 @@ TEST(Win32RichEdit, LoadGivesTheCoreLoadersTextAndLiftsTheLimitOnlyWhenItSucceed
     w->RichEdit1->Lines->LoadFromFile(path);
     const lookup::TableText table = lookup::LoadTableFile(path);
     EXPECT_EQ(w->RichEdit1->Text(), table.big5);
-    EXPECT_EQ(EncodedControlText(*w.form), table.big5);
+    EXPECT_EQ(ModelText(*w.form), table.big5);
     EXPECT_EQ(View(*w.form).TextLimit(), lookup::kMaxTextPositions);
   }
   {
@@ -231,7 +255,7 @@ TEST(Win32RichEdit, EveryKindOfEditIsInTheModelBeforeTheNextLookup) {
     if (std::string(c.name) != "an edit undone") {
       EXPECT_NE(View(*w.form).ControlText(), before) << "the edit did nothing";
     }
-    EXPECT_EQ(w->RichEdit1->Text(), EncodedControlText(*w.form));
+    EXPECT_EQ(w->RichEdit1->Text(), ModelText(*w.form));
     for (const char16_t* query : {u"龍", u"八", u"=", u"ㄚ"}) {
       SCOPED_TRACE(lookup::big5::ToUtf8(query));
       EXPECT_EQ(ClickLookup(*w.form, query), CoreLookup(*w.form, query).lines);
@@ -267,4 +291,136 @@ TEST(Win32RichEdit, TheControlsDllComesFromTheSystemFolder) {
   GetSystemDirectoryW(system, MAX_PATH);
   EXPECT_EQ(_wcsnicmp(path, system, wcslen(system)), 0)
       << lookup::big5::ToUtf8(Utf16(path)) << " is not in " << lookup::big5::ToUtf8(Utf16(system));
+}
+
+// A paste brings the clipboard's Unicode text alone, its breaks as paragraph breaks, whatever
+// rich text it offers besides: a word processor's table among them.
+TEST(Win32RichEdit, WhatIsPastedComesInAsItsPlainText) {
+  const std::string rtfTable =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 PMingLiU;}}\\f0"
+      "\\trowd\\cellx2000\\cellx4000 \\u12553?\\u12583?\\u715?=\\cell \\u22320?\\cell\\row"
+      "\\trowd\\cellx2000\\cellx4000 x\\cell y\\cell\\row}";
+  struct Case {
+    const char* name;
+    std::wstring text;
+    std::string rtf;
+    std::function<void(HWND view)> paste;
+    int column; // of 地, in the first line
+  } cases[] = {
+      {"a table offered as rich text, Ctrl+V", L"ㄉㄧˋ=\t地\r\nx\ty\r\n", rtfTable,
+       [](HWND) { Key('V', {VK_CONTROL}); }, 9},
+      {"the same, Shift+Insert", L"ㄉㄧˋ=\t地\r\nx\ty\r\n", rtfTable,
+       [](HWND) { Key(VK_INSERT, {VK_SHIFT}); }, 9},
+      {"the same, WM_PASTE", L"ㄉㄧˋ=\t地\r\nx\ty\r\n", rtfTable,
+       [](HWND view) { SendMessageW(view, WM_PASTE, 0, 0); }, 9},
+      {"every kind of break", L"ㄉㄧˋ=地\nㄊ=他\rㄋ=你\u2028ㄌ=\u2029了", "",
+       [](HWND) { Key('V', {VK_CONTROL}); }, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w = CreateWithTable();
+    ShowAndActivate(*w.form);
+    const HWND view = HandleOf(w->RichEdit1);
+    SetClipboardText(view, c.text, c.rtf);
+    SetFocus(view);
+    SendMessageW(view, EM_SETSEL, 0, 0);
+    Pump();
+    const std::wstring before = View(*w.form).ControlText();
+    c.paste(view);
+    // The text as it was pasted, each of its breaks one paragraph break (a CR).
+    std::wstring pasted;
+    for (char16_t ch : lookup::NormalizeLineBreaks(Utf16(c.text)))
+      if (ch != u'\n')
+        pasted += static_cast<wchar_t>(ch);
+    EXPECT_EQ(View(*w.form).ControlText(), pasted + before);
+    EXPECT_EQ(w->RichEdit1->Text(), ModelText(*w.form));
+    for (const char16_t* query : {u"地", u"八", u"=", u"y"}) {
+      SCOPED_TRACE(lookup::big5::ToUtf8(query));
+      EXPECT_EQ(ClickLookup(*w.form, query), CoreLookup(*w.form, query).lines);
+    }
+    EXPECT_EQ(ClickLookup(*w.form, u"地").at(0), Line(1, c.column, u"ㄉㄧˋ"));
+  }
+}
+
+// The model follows the control's text as the control holds it, whatever puts text into it and
+// however the control takes its breaks (Wine's makes each CR LF and lone LF a paragraph break
+// and drops a rich text table's row ends; a CR LF or a lone LF left in the text would end a
+// table line, see the core's WidgetText tests).
+TEST(Win32RichEdit, TheModelFollowsTextPutIntoTheControlDirectly) {
+  struct Case {
+    const char* name;
+    std::function<void(HWND view)> put;
+  } cases[] = {
+      {"a rich text table streamed in",
+       [](HWND view) {
+         static const char rtf[] =
+             "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000 \\u12553?\\u12583?\\u715?=\\cell "
+             "\\u22320?\\cell\\row\\trowd\\cellx2000\\cellx4000 a=\\cell \\u22320?\\cell\\row}";
+         struct Source {
+           const char* next;
+           std::size_t left;
+         } source{rtf, sizeof rtf - 1};
+         EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0,
+                           [](DWORD_PTR cookie, LPBYTE buffer, LONG bytes, LONG* done) -> DWORD {
+                             auto* s = reinterpret_cast<Source*>(cookie);
+                             const std::size_t n =
+                                 std::min<std::size_t>(s->left, static_cast<std::size_t>(bytes));
+                             std::memcpy(buffer, s->next, n);
+                             s->next += n;
+                             s->left -= n;
+                             *done = static_cast<LONG>(n);
+                             return 0;
+                           }};
+         SendMessageW(view, EM_STREAMIN, SF_RTF | SFF_SELECTION,
+                      reinterpret_cast<LPARAM>(&stream));
+       }},
+      {"CR LF set as text", [](HWND view) {
+         SETTEXTEX set{ST_SELECTION, 1200};
+         SendMessageW(view, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set),
+                      reinterpret_cast<LPARAM>(L"ㄉㄧˋ=地\r\na=地\r\n"));
+       }},
+      {"a lone LF set as text", [](HWND view) {
+         SETTEXTEX set{ST_SELECTION, 1200};
+         SendMessageW(view, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set),
+                      reinterpret_cast<LPARAM>(L"ㄉㄧˋ=地\na=地\n"));
+       }},
+      {"a lone LF replacing the selection", [](HWND view) {
+         SendMessageW(view, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"ㄉㄧˋ=地\na=地\n"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w = CreateWithTable();
+    ShowAndActivate(*w.form);
+    ClickLookup(*w.form, u"八"); // the model read before
+    const HWND view = HandleOf(w->RichEdit1);
+    SendMessageW(view, EM_SETSEL, 0, 0);
+    c.put(view);
+    Pump();
+    EXPECT_EQ(w->RichEdit1->Text(), ModelText(*w.form));
+    const std::vector<std::u16string> lines = ClickLookup(*w.form, u"地");
+    EXPECT_EQ(lines, CoreLookup(*w.form, u"地").lines);
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(ClickLookup(*w.form, u"八"), CoreLookup(*w.form, u"八").lines);
+    EXPECT_EQ(w->RichEdit1->SelStart(), CoreLookup(*w.form, u"八").selStart);
+  }
+}
+
+// A lookup asks the control about the lines of its occurrences alone: one line and one line
+// start for each, however long the table.
+TEST(Win32RichEdit, ALookupAsksTheControlOnlyAboutTheLinesOfItsOccurrences) {
+  std::string table = lookup::LoadTableFile(BundledTablePath()).big5;
+  for (int i = 0; i < 3; ++i)
+    table += "\r\n" + table;
+  Window w = CreateWithTable(table);
+  ShowAndActivate(*w.form);
+  for (const char16_t* query : {u"的", u"掰", u"ㄅㄚ"}) {
+    SCOPED_TRACE(lookup::big5::ToUtf8(query));
+    std::size_t found = 0;
+    const LineQueries asked = CountLineQueries(
+        HandleOf(w->RichEdit1), [&] { found = ClickLookup(*w.form, query).size(); });
+    ASSERT_GT(found, 0u);
+    EXPECT_LE(asked.lineIndex, static_cast<int>(found) + 1);
+    EXPECT_LE(asked.lineFromChar, static_cast<int>(found) + 1);
+  }
 }

@@ -3,6 +3,11 @@
 // to read, medians of repeated runs in one process (the first run apart).
 // Usage: win32_window_bench [<phonetic.txt> [<repetitions>]]
 //        win32_window_bench <phonetic.txt> --first window|bare   (one start, in this process)
+//        win32_window_bench <phonetic.txt> --large <MiB>[,<MiB>...] [<seconds> [U+<hex>...]]
+//          the first lookups (of 的 and ˋ, or the characters given) on the table repeated to each
+//          size, clicked <seconds> (default 15)
+//          after the window is ready, beside a bare control given the same text, left as long
+//          and asked the same questions; then the same lookups repeated
 #include "app/Unit1.h"
 #include "framework/win32/application.h"
 #include "framework/win32/controls.h"
@@ -13,11 +18,15 @@
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
 #include "lookup/table_file.h"
+#include "framework/rich_edit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,6 +43,18 @@ double Now() {
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
   return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// CPU time of this thread in milliseconds: what a busy machine does not stretch.
+double CpuNow() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  const auto ms = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
+                               t.dwLowDateTime) /
+           10000.0;
+  };
+  return ms(kernel) + ms(user);
 }
 
 // Handles every waiting message, painting included, until nothing is left.
@@ -77,15 +98,17 @@ double WindowReady(const std::wstring& dir, TForm1*& form) {
 }
 
 // A bare rich edit control of the view's size and font in a window of the form's size, given
-// the table's text (read and decoded beforehand) and shown until it has painted.
-double BareReady(const std::wstring& text, HFONT font) {
-  const double start = Now();
+// `text` through EM_STREAMIN and shown until it has painted; `styled`: with the view's styles
+// and text mode as well. Gives the window; the control is its child.
+HWND ShowBare(const std::wstring& text, HFONT font, bool styled) {
   HWND top = CreateWindowExW(0, L"STATIC", L"bare", WS_OVERLAPPEDWINDOW, 255, 183, 358, 440,
                              nullptr, nullptr, nullptr, nullptr);
+  const DWORD style = styled ? WS_VSCROLL | ES_WANTRETURN : 0;
   HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"",
-                              WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, 8, 176, 337,
-                              225, top, nullptr, nullptr, nullptr);
-  SendMessageW(edit, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
+                              WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | style, 8, 176,
+                              337, 225, top, nullptr, nullptr, nullptr);
+  SendMessageW(edit, EM_SETTEXTMODE,
+               styled ? TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE : TM_PLAINTEXT, 0);
   SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   SendMessageW(edit, EM_EXLIMITTEXT, 0, lookup::kMaxTextPositions);
   Stream source{text.data(), text.size()};
@@ -94,10 +117,132 @@ double BareReady(const std::wstring& text, HFONT font) {
   ShowWindow(top, SW_SHOWNORMAL);
   UpdateWindow(top);
   Settle();
+  return top;
+}
+
+// A bare rich edit control of the view's size and font in a window of the form's size, given
+// the table's text (read and decoded beforehand) and shown until it has painted.
+double BareReady(const std::wstring& text, HFONT font) {
+  const double start = Now();
+  HWND top = ShowBare(text, font, false);
   const double ready = Now() - start;
   DestroyWindow(top);
   Settle();
   return ready;
+}
+
+// Waits `seconds`, handling what comes, as the message loop would while the user reads.
+void Idle(double seconds) {
+  const double until = Now() + seconds * 1000.0;
+  while (Now() < until) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Settle();
+  }
+}
+
+// The bundled table repeated and cut after the last whole line within `bytes`.
+std::string Repeated(std::string table, std::size_t bytes) {
+  if (table.size() >= 2 && table.compare(table.size() - 2, 2, "\r\n") == 0)
+    table.resize(table.size() - 2);
+  std::string text;
+  while (text.size() + table.size() + 2 <= bytes)
+    text += (text.empty() ? "" : "\r\n") + table;
+  const std::size_t room = bytes - std::min(bytes, text.size() + 2);
+  const std::size_t cut = table.rfind("\r\n", room);
+  if (cut != std::string::npos && cut > 0)
+    text += (text.empty() ? "" : "\r\n") + table.substr(0, cut);
+  return text;
+}
+
+// A bare control sized and styled like the view, given `text` through EM_STREAMIN, shown and
+// left `seconds`; then asked what a lookup asks for each occurrence of `query` (control
+// positions found beforehand): its line, that line's first position, and finally the last
+// occurrence selected and scrolled into view. Gives the time of the questions.
+double BareFirstLookup(const std::wstring& text, const std::wstring& query, HFONT font,
+                       double seconds, std::size_t* occurrences, double* cpu) {
+  HWND top = ShowBare(text, font, true);
+  HWND edit = GetWindow(top, GW_CHILD);
+  std::vector<LONG> at;
+  for (std::size_t i = text.find(query); i != std::wstring::npos; i = text.find(query, i + query.size()))
+    at.push_back(static_cast<LONG>(i));
+  *occurrences = at.size();
+  Idle(seconds);
+  const double start = Now(), cpuStart = CpuNow();
+  LONG sum = 0;
+  for (LONG p : at) {
+    const auto line = static_cast<LONG>(SendMessageW(edit, EM_EXLINEFROMCHAR, 0, p));
+    sum += static_cast<LONG>(SendMessageW(edit, framework::EM_LINEINDEX, line, 0));
+  }
+  if (!at.empty()) {
+    CHARRANGE last{at.back(), at.back() + static_cast<LONG>(query.size())};
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&last));
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  }
+  const double took = Now() - start;
+  *cpu = CpuNow() - cpuStart;
+  if (sum == -12345)
+    std::printf("?");
+  DestroyWindow(top);
+  Settle();
+  return took;
+}
+
+int LargeTables(const std::string& bundled, const std::string& sizes, double seconds,
+                const std::vector<std::u16string>& queries) {
+  HFONT font =
+      framework::win32::CreateDesignFont({"MS Sans Serif", -11, framework::CHINESEBIG5_CHARSET}, 96,
+                                         96, framework::win32::kBig5Sample);
+  // A folder of this process's own: another run (CI's brief one) may be using the same prefix.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("win32_large_bench_" + std::to_string(GetCurrentProcessId()));
+  std::filesystem::create_directories(dir);
+  std::printf("%8s %6s %8s %10s %10s %10s %6s %10s %10s %6s %12s\n", "table", "query", "lines",
+              "ready ms", "first ms", "bare ms", "ratio", "first cpu", "bare cpu", "ratio",
+              "repeated ms");
+  for (std::size_t from = 0; from < sizes.size();) {
+    std::size_t comma = sizes.find(',', from);
+    if (comma == std::string::npos)
+      comma = sizes.size();
+    const double mib = std::atof(sizes.substr(from, comma - from).c_str());
+    from = comma + 1;
+    const std::string table = Repeated(bundled, static_cast<std::size_t>(mib * 1024 * 1024));
+    std::ofstream(dir / "phonetic.txt", std::ios::binary).write(table.data(), table.size());
+    const lookup::TableText text = lookup::LoadTableContent(table).value();
+    std::wstring controlText;
+    for (char16_t c : text.text)
+      if (c != u'\n')
+        controlText += static_cast<wchar_t>(c);
+    for (const std::u16string& query : queries) {
+      TForm1* form = nullptr;
+      const double ready = WindowReady(dir.wstring(), form);
+      form->Edit1->SetText(query);
+      Idle(seconds);
+      double start = Now();
+      const double cpuStart = CpuNow();
+      SendMessageW(framework::win32::HandleOf(form->Button1), BM_CLICK, 0, 0);
+      const double first = Now() - start, firstCpu = CpuNow() - cpuStart;
+      const int lines = form->ListBox1->Items->Count();
+      Settle();
+      start = Now();
+      SendMessageW(framework::win32::HandleOf(form->Button1), BM_CLICK, 0, 0);
+      const double repeated = Now() - start;
+      delete form;
+      Settle();
+      std::size_t occurrences = 0;
+      double bareCpu = 0;
+      const double bare = BareFirstLookup(controlText, framework::win32::Wide(query), font,
+                                          seconds, &occurrences, &bareCpu);
+      std::printf("%5.1fMiB %6s %8d %10.0f %10.1f %10.1f %6.2f %10.0f %10.0f %6.2f %12.1f%s\n", mib,
+                  lookup::big5::ToUtf8(query).c_str(), lines, ready, first, bare, first / bare,
+                  firstCpu, bareCpu, firstCpu / bareCpu, repeated,
+                  static_cast<std::size_t>(lines) == occurrences ? "" : " (counts differ)");
+      std::fflush(stdout);
+    }
+  }
+  DeleteObject(font);
+  std::filesystem::remove_all(dir);
+  return 0;
 }
 
 } // namespace
@@ -124,6 +269,17 @@ int main(int argc, char* argv[]) {
     if (text.text[i] != u'\n')
       controlText += static_cast<wchar_t>(text.text[i]);
 
+  if (argc > 3 && std::string(argv[2]) == "--large") {
+    std::ifstream in(std::filesystem::u8path(table), std::ios::binary);
+    const std::string bundled((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::u16string> queries;
+    for (int i = 5; i < argc; ++i) // U+7684: 的
+      queries.push_back(std::u16string(
+          1, static_cast<char16_t>(std::strtoul(argv[i] + (argv[i][0] == 'U' ? 2 : 0), nullptr, 16))));
+    if (queries.empty())
+      queries = {u"的", u"ˋ"};
+    return LargeTables(bundled, argv[3], argc > 4 ? std::atof(argv[4]) : 15.0, queries);
+  }
   if (argc > 3 && std::string(argv[2]) == "--first") {
     // One start in a fresh process: the bare control with the face the window takes under
     // Wine here, by name and unchecked.

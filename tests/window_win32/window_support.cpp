@@ -17,27 +17,6 @@ using framework::win32::Utf16;
 using framework::win32::Wide;
 using lookup::Position;
 
-const char* const kTableLines[] = {
-    "ㄅㄚ=八巴叭",
-    "ㄅㄚˋ=八爸",
-    "ㄇㄚ=媽麻",
-    "一二三",
-    // Wraps in the view: 龍 stands on a wrapped remainder.
-    "ㄧˋ=意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意意"
-    "意意意意意意意意意意意意意意意意意意意意意龍意意意意意意意意意意意意意意意意意意意",
-    "ㄌㄨㄥˊ=龍隆",
-};
-const std::size_t kTableLineCount = std::size(kTableLines);
-
-std::string TableBig5() {
-  std::string text;
-  for (std::size_t i = 0; i < kTableLineCount; ++i) {
-    if (i)
-      text += "\r\n";
-    text += testsupport::B5(kTableLines[i]);
-  }
-  return text;
-}
 
 std::wstring ProgramFolder() {
   wchar_t path[MAX_PATH] = {};
@@ -231,24 +210,35 @@ private:
 };
 } // namespace
 
-CoreResult CoreLookup(TForm1& form, const std::u16string& query) {
-  const std::wstring text = View(form).ControlText();
-  std::vector<std::u16string> paragraphs(1);
-  for (wchar_t c : text) {
-    if (c == L'\r')
-      paragraphs.emplace_back();
-    else
-      paragraphs.back() += static_cast<char16_t>(c);
+std::vector<Paragraph> Paragraphs(const std::wstring& text) {
+  std::vector<Paragraph> paragraphs(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r' || text[i] == L'\n') {
+      if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+        ++i;
+      paragraphs.push_back({static_cast<int>(i) + 1, {}});
+    } else {
+      paragraphs.back().text += static_cast<char16_t>(text[i]);
+    }
   }
+  return paragraphs;
+}
+
+std::string ModelText(TForm1& form) {
+  std::string big5;
+  for (const Paragraph& p : Paragraphs(View(form).ControlText()))
+    big5 += (p.start ? "\r\n" : "") + lookup::big5::Encode(p.text);
+  return big5;
+}
+
+CoreResult CoreLookup(TForm1& form, const std::u16string& query) {
+  const std::vector<Paragraph> paragraphs = Paragraphs(View(form).ControlText());
   std::vector<std::vector<Position>> wraps(paragraphs.size());
   for (const ShownLine& line : ShownLines(form))
     if (line.start > 0)
       wraps[line.paragraph].push_back(static_cast<Position>(
-          lookup::big5::Encode(paragraphs[line.paragraph].substr(0, line.start)).size()));
-  std::string big5;
-  for (std::size_t i = 0; i < paragraphs.size(); ++i)
-    big5 += (i ? "\r\n" : "") + lookup::big5::Encode(paragraphs[i]);
-  ReferenceView view(std::move(big5), std::move(wraps));
+          lookup::big5::Encode(paragraphs[line.paragraph].text.substr(0, line.start)).size()));
+  ReferenceView view(ModelText(form), std::move(wraps));
   lookup::MemoryList list;
   lookup::RunLookup(view, query, list);
   CoreResult result;
@@ -262,18 +252,19 @@ CoreResult CoreLookup(TForm1& form, const std::u16string& query) {
 std::vector<ShownLine> ShownLines(TForm1& form) {
   const HWND edit = HandleOf(form.RichEdit1);
   const std::wstring text = View(form).ControlText();
+  const std::vector<Paragraph> paragraphs = Paragraphs(text);
   std::vector<ShownLine> lines;
   const auto count = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
-    const auto start =
-        static_cast<std::size_t>(SendMessageW(edit, 0x00BB /* EM_LINEINDEX */, i, 0));
+    const auto start = static_cast<int>(SendMessageW(edit, 0x00BB /* EM_LINEINDEX */, i, 0));
     const auto length = static_cast<std::size_t>(SendMessageW(edit, EM_LINELENGTH, start, 0));
-    const std::size_t before = text.rfind(L'\r', start == 0 ? std::wstring::npos : start - 1);
-    const std::size_t paragraphStart = start == 0 || before == std::wstring::npos ? 0 : before + 1;
-    const auto paragraph = static_cast<int>(std::count(
-        text.begin(), text.begin() + static_cast<std::ptrdiff_t>(paragraphStart), L'\r'));
-    lines.push_back({paragraph, static_cast<int>(start - paragraphStart),
-                     Utf16(std::wstring_view(text).substr(start, length))});
+    // The paragraph holding the line's start: the last one starting at or before it.
+    int paragraph = 0;
+    while (paragraph + 1 < static_cast<int>(paragraphs.size()) &&
+           paragraphs[paragraph + 1].start <= start)
+      ++paragraph;
+    lines.push_back({paragraph, start - paragraphs[paragraph].start,
+                     Utf16(std::wstring_view(text).substr(static_cast<std::size_t>(start), length))});
   }
   return lines;
 }

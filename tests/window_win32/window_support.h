@@ -9,6 +9,7 @@
 #include "framework/win32/forms.h"
 #include "framework/win32/rich_edit.h"
 #include "support/big5_literals.h"
+#include "support/window_cases.h"
 
 #include <functional>
 #include <memory>
@@ -20,11 +21,9 @@ namespace win32test {
 
 using framework::win32::HandleOf;
 
-// A small phonetic table, as UTF-8 lines. Its fifth line is long enough to wrap in the view.
-extern const char* const kTableLines[];
-extern const std::size_t kTableLineCount;
-// The table as Big5 with CR LF breaks.
-std::string TableBig5();
+using testsupport::kTableLineCount;
+using testsupport::kTableLines;
+using testsupport::TableBig5;
 // The bundled table, copied beside the test program when it is built.
 std::string BundledTablePath();
 // The folder of the test program.
@@ -69,6 +68,15 @@ struct CoreResult {
   lookup::Position selStart = 0, selLength = 0;
 };
 CoreResult CoreLookup(TForm1& form, const std::u16string& query);
+// The control's text split into paragraphs as the table lines are (each CR LF, lone CR and lone
+// LF ends one): where each starts, in control positions, and its text.
+struct Paragraph {
+  int start = 0;
+  std::u16string text;
+};
+std::vector<Paragraph> Paragraphs(const std::wstring& controlText);
+// What the model must hold: those paragraphs encoded, joined by CR LF.
+std::string ModelText(TForm1& form);
 // "第 row 列 : 第 column 行，注音為： reading".
 std::u16string Line(int row, int column, std::u16string_view reading);
 

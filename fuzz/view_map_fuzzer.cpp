@@ -1,0 +1,154 @@
+// Fuzz target for the map between a widget's text and the Big5 model: every position of every
+// paragraph both ways against encoding the paragraph's prefixes afresh, and the paragraphs kept
+// under a series of edits against the edited text split afresh, with the model given each edit.
+// The reference here is written from the rules alone: a paragraph ends at each CR LF, lone CR
+// and lone LF; each code point (an unpaired surrogate too) is one character of the Big5 text.
+//
+// Input: [0] the number of edits (% 8); then UTF-16 units until a 0xFF 0xFF pair, then the edits,
+// 4 bytes each: where (scaled to the text), how many units go (% 5), and two units to put in.
+// A unit is one byte standing for a character of kUnits (a byte below 0xC0), or two bytes of a
+// code unit as it is (little-endian; the first at least 0xC0).
+#include "fuzz/check.h"
+#include "lookup/big5.h"
+#include "lookup/text_model.h"
+#include "lookup/view_map.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using lookup::Position;
+
+const char16_t kUnits[] = {u'\r', u'\n',   u'a',    u'=',    u'八',   u'ㄅ',   u'é',    0xD83D,
+                           0xDE00, 0xD800, 0xDC00, 0x0301, 0x200B, 0x2028, 0xFEFF, 0x9F98};
+
+struct Reader {
+  const std::uint8_t* data;
+  std::size_t size, at = 0;
+  bool More() const { return at < size; }
+  std::uint8_t Byte() { return at < size ? data[at++] : 0; }
+  char16_t Unit() {
+    const std::uint8_t b = Byte();
+    if (b < 0xC0) return kUnits[b % std::size(kUnits)];
+    return static_cast<char16_t>(b | Byte() << 8);
+  }
+};
+
+struct Paragraph {
+  std::size_t start;
+  std::u16string text;
+};
+
+std::vector<Paragraph> Split(const std::u16string& text) {
+  std::vector<Paragraph> paragraphs{{0, {}}};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' || text[i] == u'\n') {
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      paragraphs.push_back({i + 1, {}});
+    } else {
+      paragraphs.back().text += text[i];
+    }
+  }
+  return paragraphs;
+}
+
+// Each paragraph encoded, joined by CR LF.
+std::string Big5Of(const std::vector<Paragraph>& paragraphs) {
+  std::string big5;
+  for (std::size_t i = 0; i < paragraphs.size(); ++i)
+    big5 += (i ? "\r\n" : "") + lookup::big5::Encode(paragraphs[i].text);
+  return big5;
+}
+
+bool IsSurrogatePair(const std::u16string& t, std::size_t i) {
+  return (t[i] & 0xFC00) == 0xD800 && i + 1 < t.size() && (t[i + 1] & 0xFC00) == 0xDC00;
+}
+
+// Every offset of the paragraph's text and of its Big5 against the character boundaries found
+// by encoding each prefix.
+void CheckMap(const std::u16string& text, std::int64_t line) {
+  const std::string big5 = lookup::big5::Encode(text);
+  std::vector<std::size_t> u16Of(big5.size() + 1, SIZE_MAX); // boundary Big5 offset -> UTF-16
+  std::vector<Position> big5Of(text.size() + 1, -1);         // boundary UTF-16 offset -> Big5
+  for (std::size_t i = 0;;) {
+    const std::size_t b = lookup::big5::Encode(text.substr(0, i)).size();
+    FUZZ_CHECK(b <= big5.size());
+    u16Of[b] = i;
+    big5Of[i] = static_cast<Position>(b);
+    if (i == text.size()) break;
+    i += IsSurrogatePair(text, i) ? 2 : 1;
+  }
+  FUZZ_CHECK(u16Of[big5.size()] == text.size()); // one character per code point, to the end
+  lookup::LineMap map;
+  // Forward, as a scan asks, then backwards, each offset standing for the last boundary before.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t k = 0; k <= text.size(); ++k) {
+      const std::size_t i = pass ? text.size() - k : k;
+      std::size_t j = i;
+      while (big5Of[j] < 0) --j;
+      const lookup::LinePoint p = map.ToBig5(line, text, big5, static_cast<std::int64_t>(i));
+      FUZZ_CHECK(p.big5 == big5Of[j]);
+    }
+    for (std::size_t k = 0; k <= big5.size(); ++k) {
+      const std::size_t b = pass ? big5.size() - k : k;
+      std::size_t j = b;
+      while (u16Of[j] == SIZE_MAX) --j;
+      const lookup::LinePoint p = map.ToU16(line, text, big5, static_cast<Position>(b));
+      FUZZ_CHECK(p.u16 == static_cast<std::int64_t>(u16Of[j]));
+    }
+  }
+}
+
+} // namespace
+
+FUZZ_ASAN_DEFAULTS
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Reader in{data, size};
+  const int edits = in.Byte() % 8;
+  std::u16string text;
+  while (in.More()) {
+    if (in.at + 1 < size && data[in.at] == 0xFF && data[in.at + 1] == 0xFF) {
+      in.at += 2;
+      break;
+    }
+    text += in.Unit();
+  }
+
+  lookup::WidgetText widget;
+  widget.Assign(text);
+  lookup::TextModel model;
+  model.Assign(widget.Big5());
+  for (int step = 0;; ++step) {
+    const std::vector<Paragraph> paragraphs = Split(text);
+    FUZZ_CHECK(widget.Text() == text);
+    FUZZ_CHECK(widget.ParagraphCount() == paragraphs.size());
+    FUZZ_CHECK(model.Text() == Big5Of(paragraphs));
+    FUZZ_CHECK(model.TableLineCount() == static_cast<Position>(paragraphs.size()));
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+      FUZZ_CHECK(widget.Start(i) == static_cast<std::int64_t>(paragraphs[i].start));
+      FUZZ_CHECK(widget.Paragraph(i) == paragraphs[i].text);
+      FUZZ_CHECK(widget.ParagraphOf(widget.Start(i)) == i);
+      FUZZ_CHECK(model.TableLineText(static_cast<Position>(i)) ==
+                 lookup::big5::Encode(paragraphs[i].text));
+      if (step == 0) CheckMap(paragraphs[i].text, static_cast<std::int64_t>(i));
+    }
+    if (step == edits) break;
+
+    // The next edit.
+    const std::size_t at = in.Byte() * (text.size() + 1) / 256;
+    const std::size_t removed = std::min<std::size_t>(in.Byte() % 5, text.size() - at);
+    std::u16string added;
+    added += in.Unit();
+    added += in.Unit();
+    text.replace(at, removed, added);
+    if (const auto edit = widget.Update(text)) {
+      FUZZ_CHECK(edit->first >= 0 && edit->count >= 1 &&
+                 edit->first + edit->count <= model.TableLineCount());
+      model.ReplaceLines(edit->first, edit->count, edit->lines);
+    }
+  }
+  return 0;
+}

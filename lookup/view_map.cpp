@@ -1,0 +1,170 @@
+// The position map between a widget's text and the Big5 model, and the widget's paragraphs.
+#include "lookup/view_map.h"
+
+#include "lookup/big5.h"
+
+#include <algorithm>
+
+namespace lookup {
+namespace {
+
+bool IsHighSurrogate(char16_t c) noexcept { return (c & 0xFC00) == 0xD800; }
+bool IsLowSurrogate(char16_t c) noexcept { return (c & 0xFC00) == 0xDC00; }
+
+// Appends the start of every paragraph that begins inside text[from, to): the place after each
+// CR LF, lone CR and lone LF.
+void AppendBreaks(std::u16string_view text, std::size_t from, std::size_t to,
+                  std::vector<std::int64_t>& starts) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (text[i] == u'\r') {
+      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      starts.push_back(static_cast<std::int64_t>(i) + 1);
+    } else if (text[i] == u'\n') {
+      starts.push_back(static_cast<std::int64_t>(i) + 1);
+    }
+  }
+}
+
+// Where the paragraph that ends just before `next` (a paragraph start) ends its text.
+std::int64_t TextEndBefore(std::u16string_view text, std::int64_t next) {
+  std::int64_t end = next - 1; // the break's last character
+  if (text[static_cast<std::size_t>(end)] == u'\n' && end > 0 &&
+      text[static_cast<std::size_t>(end) - 1] == u'\r')
+    --end;
+  return end;
+}
+
+// The Big5 of the paragraphs of text[from, to) that start at `starts` (from first), joined by
+// CR LF; `to` is the end of the last one's text.
+std::string JoinedBig5(std::u16string_view text, std::int64_t from,
+                       const std::vector<std::int64_t>& starts, std::int64_t to) {
+  std::string big5;
+  std::int64_t start = from;
+  for (std::size_t i = 0;; ++i) {
+    const std::int64_t end = i < starts.size() ? TextEndBefore(text, starts[i]) : to;
+    big5 += big5::Encode(text.substr(static_cast<std::size_t>(start),
+                                     static_cast<std::size_t>(end - start)));
+    if (i == starts.size()) break;
+    big5 += "\r\n";
+    start = starts[i];
+  }
+  return big5;
+}
+
+} // namespace
+
+std::size_t CodePointLength(std::u16string_view text, std::size_t i) noexcept {
+  return IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+}
+
+LinePoint LineMap::Walk(std::int64_t line, std::u16string_view text, std::string_view big5,
+                        std::int64_t u16Goal, Position big5Goal) {
+  LinePoint p;
+  if (line_ == line && point_.u16 <= u16Goal && point_.big5 <= big5Goal) p = point_;
+  const auto u16Size = static_cast<std::int64_t>(text.size());
+  const auto big5Size = static_cast<Position>(big5.size());
+  while (p.u16 < u16Size && p.big5 < big5Size) {
+    const std::int64_t u16 =
+        p.u16 + static_cast<std::int64_t>(CodePointLength(text, static_cast<std::size_t>(p.u16)));
+    const Position b =
+        p.big5 + static_cast<Position>(big5::CharLength(big5, static_cast<std::size_t>(p.big5)));
+    if (u16 > u16Goal || b > big5Goal) break;
+    p = {u16, b};
+  }
+  line_ = line;
+  point_ = p;
+  return p;
+}
+
+std::vector<Position> WrapPointsOf(std::u16string_view text, std::string_view big5,
+                                   const std::vector<std::int64_t>& u16Starts) {
+  std::vector<Position> points;
+  LineMap map;
+  for (const std::int64_t start : u16Starts) {
+    const LinePoint p = map.ToBig5(0, text, big5, start);
+    if (p.big5 > (points.empty() ? 0 : points.back()) && p.big5 < static_cast<Position>(big5.size()))
+      points.push_back(p.big5);
+  }
+  return points;
+}
+
+// --- WidgetText ---
+
+void WidgetText::Assign(std::u16string text) {
+  text_ = std::move(text);
+  starts_.assign(1, 0);
+  AppendBreaks(text_, 0, text_.size(), starts_);
+}
+
+std::string WidgetText::Big5() const {
+  return JoinedBig5(text_, 0, std::vector<std::int64_t>(starts_.begin() + 1, starts_.end()),
+                    static_cast<std::int64_t>(text_.size()));
+}
+
+std::size_t WidgetText::ParagraphOf(std::int64_t pos) const noexcept {
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  return static_cast<std::size_t>(after - starts_.begin()) - 1; // starts_[0] == 0 <= any pos >= 0
+}
+
+std::int64_t WidgetText::End(std::size_t paragraph) const noexcept {
+  return paragraph + 1 < starts_.size() ? TextEndBefore(text_, starts_[paragraph + 1])
+                                        : static_cast<std::int64_t>(text_.size());
+}
+
+std::u16string_view WidgetText::Paragraph(std::size_t paragraph) const noexcept {
+  const std::int64_t start = starts_[paragraph];
+  return std::u16string_view(text_).substr(static_cast<std::size_t>(start),
+                                           static_cast<std::size_t>(End(paragraph) - start));
+}
+
+std::optional<WidgetText::Edit> WidgetText::Update(std::u16string now) {
+  if (now == text_) return std::nullopt;
+  const std::size_t common = std::min(now.size(), text_.size());
+  std::size_t prefix = 0;
+  while (prefix < common && now[prefix] == text_[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < common - prefix &&
+         now[now.size() - 1 - suffix] == text_[text_.size() - 1 - suffix])
+    ++suffix;
+  // The paragraphs from the one before the first change to the one holding its end are split
+  // again. Stepping back one character keeps a CR before the change with the LF that may now
+  // follow it; the old range ends after a break that lies in the common tail, so that what
+  // follows it starts a paragraph in both texts.
+  const std::size_t first = ParagraphOf(static_cast<std::int64_t>(prefix > 0 ? prefix - 1 : 0));
+  const std::size_t last = ParagraphOf(static_cast<std::int64_t>(text_.size() - suffix));
+  const std::int64_t start = starts_[first];
+  const bool toEnd = last + 1 == starts_.size();
+  const std::int64_t delta =
+      static_cast<std::int64_t>(now.size()) - static_cast<std::int64_t>(text_.size());
+  const std::int64_t newEnd =
+      (toEnd ? static_cast<std::int64_t>(text_.size()) : starts_[last + 1]) + delta;
+
+  std::vector<std::int64_t> inserted;
+  AppendBreaks(now, static_cast<std::size_t>(start), static_cast<std::size_t>(newEnd), inserted);
+  if (!toEnd) {
+    // The break before the next paragraph, which stays; it is there by the choice of `last`.
+    if (inserted.empty() || inserted.back() != newEnd) {
+      const Position lines = static_cast<Position>(starts_.size());
+      Assign(std::move(now));
+      return Edit{0, lines, Big5()};
+    }
+    inserted.pop_back();
+  }
+  Edit edit;
+  edit.first = static_cast<Position>(first);
+  edit.count = static_cast<Position>(last - first + 1);
+  edit.lines =
+      JoinedBig5(now, start, inserted, toEnd ? newEnd : TextEndBefore(now, newEnd));
+
+  starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                starts_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  for (auto it = starts_.begin() + static_cast<std::ptrdiff_t>(first) + 1; it != starts_.end();
+       ++it)
+    *it += delta;
+  starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(first) + 1, inserted.begin(),
+                 inserted.end());
+  text_ = std::move(now);
+  return edit;
+}
+
+} // namespace lookup

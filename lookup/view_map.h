@@ -1,0 +1,101 @@
+// What a table view over a text widget needs whatever the widget: the map between a table
+// line's Big5 bytes and the widget's positions in that line, and the widget's text split into
+// its paragraphs, kept under edits. The widget holds Unicode text, counted in UTF-16 units; the
+// model holds its canonical Big5 (see big5.h), where each code point is one character: two
+// bytes for what code page 950 has, one for ASCII and for the "?" of what it lacks (an
+// unpaired surrogate, a combining or default-ignorable mark included).
+#pragma once
+
+#include "lookup/text_model.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lookup {
+
+// UTF-16 units of the code point at text[i]; an unpaired surrogate is a code point of its own.
+std::size_t CodePointLength(std::u16string_view text, std::size_t i) noexcept;
+
+// A place in one table line, reached both in its UTF-16 text and in its Big5 bytes.
+struct LinePoint {
+  std::int64_t u16 = 0;
+  Position big5 = 0;
+};
+
+// The map between one table line's UTF-16 text and its canonical Big5 (the encoding of that
+// text, without a line break). Walks move forward from the last point reached, so the
+// positions of a scan down a long line cost the line's length once, not once per position.
+class LineMap {
+public:
+  // The last character boundary at or before both goals, in line `line` (any number naming
+  // the line, for the cache) of text `text` and Big5 `big5`.
+  LinePoint Walk(std::int64_t line, std::u16string_view text, std::string_view big5,
+                 std::int64_t u16Goal, Position big5Goal);
+  // From a UTF-16 offset, from a Big5 offset.
+  LinePoint ToBig5(std::int64_t line, std::u16string_view text, std::string_view big5,
+                   std::int64_t u16Offset) {
+    return Walk(line, text, big5, u16Offset, kNoGoal);
+  }
+  LinePoint ToU16(std::int64_t line, std::u16string_view text, std::string_view big5,
+                  Position big5Offset) {
+    return Walk(line, text, big5, kNoGoal, big5Offset);
+  }
+  // After any change of the text.
+  void Forget() noexcept { line_ = -1; }
+
+  static constexpr std::int64_t kNoGoal = INT64_MAX;
+
+private:
+  std::int64_t line_ = -1;
+  LinePoint point_;
+};
+
+// The Big5 offsets of the view lines a widget starts inside one table line, given where it
+// starts them in UTF-16 units (ascending; 0 and offsets past the text are left out): the wrap
+// points for a LineLayout.
+std::vector<Position> WrapPointsOf(std::u16string_view text, std::string_view big5,
+                                   const std::vector<std::int64_t>& u16Starts);
+
+// A widget's whole text as one string (UTF-16), split into paragraphs, the model's table lines:
+// each CR LF, lone CR and lone LF ends one, as the widget holds it. Kept in step with the
+// widget's text by comparing it with the text read before.
+class WidgetText {
+public:
+  WidgetText() { Assign(u""); }
+  void Assign(std::u16string text);
+  const std::u16string& Text() const noexcept { return text_; }
+
+  // The canonical Big5 of the whole text, every break CR LF: the model's text.
+  std::string Big5() const;
+
+  // The table lines an edit replaced: [first, first + count) of the lines before it, by the
+  // Big5 `lines` (joined by CR LF) for TextModel::ReplaceLines.
+  struct Edit {
+    Position first = 0;
+    Position count = 0;
+    std::string lines;
+  };
+  // Takes the widget's text as it is now; nothing when it is the same.
+  std::optional<Edit> Update(std::u16string now);
+
+  std::size_t ParagraphCount() const noexcept { return starts_.size(); }
+  // The paragraph holding widget position `pos` (clamped); a position inside a break belongs
+  // to the paragraph before it.
+  std::size_t ParagraphOf(std::int64_t pos) const noexcept;
+  std::int64_t Start(std::size_t paragraph) const noexcept { return starts_[paragraph]; }
+  // Where the paragraph's text ends, before its break.
+  std::int64_t End(std::size_t paragraph) const noexcept;
+  std::u16string_view Paragraph(std::size_t paragraph) const noexcept;
+
+private:
+  // Starts of the paragraphs of text_[from, to), each after a break; `to` at a paragraph end.
+  void FindBreaks(std::size_t from, std::size_t to, std::vector<std::int64_t>& starts) const;
+
+  std::u16string text_;
+  std::vector<std::int64_t> starts_; // starts_[0] == 0
+};
+
+} // namespace lookup
