@@ -189,7 +189,7 @@ double BareFirstLookup(const std::wstring& text, const std::wstring& query, HFON
 
 int LargeTables(const std::string& bundled, const std::string& sizes, double seconds,
                 const std::vector<std::u16string>& queries) {
-  HFONT font =
+  const framework::win32::Font font =
       framework::win32::CreateDesignFont({"MS Sans Serif", -11, framework::CHINESEBIG5_CHARSET}, 96,
                                          96, framework::win32::kBig5Sample);
   // A folder of this process's own: another run (CI's brief one) may be using the same prefix.
@@ -231,7 +231,7 @@ int LargeTables(const std::string& bundled, const std::string& sizes, double sec
       Settle();
       std::size_t occurrences = 0;
       double bareCpu = 0;
-      const double bare = BareFirstLookup(controlText, framework::win32::Wide(query), font,
+      const double bare = BareFirstLookup(controlText, framework::win32::Wide(query), font.get(),
                                           seconds, &occurrences, &bareCpu);
       std::printf("%5.1fMiB %6s %8d %10.0f %10.1f %10.1f %6.2f %10.0f %10.0f %6.2f %12.1f%s\n", mib,
                   lookup::big5::ToUtf8(query).c_str(), lines, ready, first, bare, first / bare,
@@ -240,7 +240,6 @@ int LargeTables(const std::string& bundled, const std::string& sizes, double sec
       std::fflush(stdout);
     }
   }
-  DeleteObject(font);
   std::filesystem::remove_all(dir);
   return 0;
 }
