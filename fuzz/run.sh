@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang 14 and runs each for a bounded time, from the committed
-# seeds, under AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any finding;
+# seeds, under AddressSanitizer and UndefinedBehaviorSanitizer (the scan's campaign under UBSan
+# and the library's bounds checks, then what it kept under both). Exits non-zero on any finding;
 # the input that caused it is left in the work folder (crash-*, timeout-*, oom-*, leak-*).
 # Usage: fuzz/run.sh [seconds per target, default 60] [load|scan|view_map ...]
 # Environment: FUZZ_BUILD_DIR (build-fuzz), FUZZ_WORK_DIR (<build>/fuzz-work),
@@ -22,7 +23,9 @@ if [[ ${FUZZ_SKIP_BUILD:-} != 1 ]]; then
   scripts/deps.sh clang-14 libclang-rt-14-dev
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DZL_FUZZ=ON -DZL_WINDOW=OFF -DZL_TESTS=OFF -DZL_BENCH=OFF >/dev/null
-  cmake --build "$build" --target "${targets[@]/%/_fuzzer}"
+  build_targets=("${targets[@]/%/_fuzzer}")
+  [[ " ${targets[*]} " == *" scan "* ]] && build_targets+=(scan_asan_check)
+  cmake --build "$build" --target "${build_targets[@]}"
 fi
 
 failed=()
@@ -41,6 +44,14 @@ for target in "${targets[@]}"; do
   echo "== $target: ${seconds}s"
   if ! "$build/fuzz/${target}_fuzzer" "${options[@]}" "$corpus" "fuzz/corpus/$target"; then
     failed+=("$target")
+  elif [[ $target == scan ]]; then
+    # The scan's campaign runs without AddressSanitizer; every input it kept, and the seeds,
+    # run once more on the core built with it.
+    echo "== scan: what the campaign kept, under AddressSanitizer"
+    if ! "$build/fuzz/scan_asan_check" -runs=0 -timeout=5 -rss_limit_mb=2048 \
+      -artifact_prefix="$work/scan-asan-" "$corpus" "fuzz/corpus/scan"; then
+      failed+=("scan (AddressSanitizer)")
+    fi
   fi
 done
 if ((${#failed[@]})); then

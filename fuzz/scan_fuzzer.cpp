@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -84,18 +85,18 @@ struct Reference {
     return line + 1 < lineStart.size() ? lineStart[line + 1] - 2 : Size();
   }
   // Text of view line `v`: up to the next view line of the same table line, or the line's end.
-  std::string ViewText(std::size_t v) const {
+  std::string_view ViewText(std::size_t v) const {
     const std::size_t line = static_cast<std::size_t>(lineOf[viewStart[v]]);
     Position end = LineEnd(line);
     if (v + 1 < viewStart.size() && lineOf[viewStart[v + 1]] == static_cast<Position>(line))
       end = viewStart[v + 1];
-    return text.substr(static_cast<std::size_t>(viewStart[v]),
-                       static_cast<std::size_t>(end - viewStart[v]));
+    return std::string_view(text).substr(static_cast<std::size_t>(viewStart[v]),
+                                         static_cast<std::size_t>(end - viewStart[v]));
   }
-  static std::string NameOf(std::string line) {
+  static std::string_view NameOf(std::string_view line) {
     line = line.substr(0, 4096);
     const auto eq = line.find('=');
-    return eq == std::string::npos ? std::string() : line.substr(0, eq);
+    return eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
   }
 
   bool MatchAt(const std::string& query, Position p, bool matchCase, bool wholeWord) const {
@@ -151,12 +152,12 @@ std::vector<std::string> ExpectedLookup(const Reference& ref, const std::string&
     if (p < 0) break;
     const Position view = ref.viewOf[p];
     const auto line = static_cast<std::size_t>(ref.lineOf[p]);
-    const std::string tableLine =
-        ref.text.substr(static_cast<std::size_t>(ref.lineStart[line]),
-                        static_cast<std::size_t>(ref.LineEnd(line) - ref.lineStart[line]));
+    const std::string_view tableLine = std::string_view(ref.text).substr(
+        static_cast<std::size_t>(ref.lineStart[line]),
+        static_cast<std::size_t>(ref.LineEnd(line) - ref.lineStart[line]));
     lines.push_back(Fixed(0) + std::to_string(view + 1) + Fixed(1) +
                     std::to_string(p - ref.viewStart[view] + 1) + Fixed(2) +
-                    Reference::NameOf(tableLine));
+                    std::string(Reference::NameOf(tableLine)));
     *last = p;
     from = p + static_cast<Position>(needle.size());
   }
