@@ -1,6 +1,7 @@
 // The table view over the rich edit control: the Big5 mirror of the control's text, the
 // position map between the two, and the view lines taken from the control's own layout.
 #include "framework/win32/rich_edit.h"
+#include "framework/win32/plain_text_callback.h"
 
 #include "framework/application.h"
 #include "framework/sysutils.h"
@@ -70,43 +71,6 @@ private:
   HWND window_;
 };
 
-// The control's questions about data coming in by a drop (and, on systems whose control asks,
-// by a paste): only Unicode text is taken, and never an object.
-class PlainTextOnly : public IRichEditOleCallback {
-public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
-    if (riid == IID_IUnknown || riid == IID_IRichEditOleCallback) {
-      *out = this;
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  // One object for the process, never freed.
-  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP GetNewStorage(LPSTORAGE*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetInPlaceContext(LPOLEINPLACEFRAME*, LPOLEINPLACEUIWINDOW*,
-                                 LPOLEINPLACEFRAMEINFO) override {
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP ShowContainerUI(BOOL) override { return E_NOTIMPL; }
-  STDMETHODIMP QueryInsertObject(LPCLSID, LPSTORAGE, LONG) override { return S_FALSE; }
-  STDMETHODIMP DeleteObject(LPOLEOBJECT) override { return E_NOTIMPL; }
-  STDMETHODIMP QueryAcceptData(LPDATAOBJECT data, CLIPFORMAT* format, DWORD, BOOL,
-                               HGLOBAL) override {
-    FORMATETC text{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    if (!data || data->QueryGetData(&text) != S_OK)
-      return E_FAIL;
-    *format = CF_UNICODETEXT;
-    return S_OK;
-  }
-  STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-  STDMETHODIMP GetClipboardData(CHARRANGE*, DWORD, LPDATAOBJECT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetDragDropEffect(BOOL, DWORD, LPDWORD) override { return E_NOTIMPL; }
-  STDMETHODIMP GetContextMenu(WORD, LPOLEOBJECT, CHARRANGE*, HMENU*) override { return E_NOTIMPL; }
-};
-PlainTextOnly plainTextOnly;
 
 } // namespace
 
@@ -135,7 +99,7 @@ TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
   SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, d.wordWrap ? 0 : 1); // 0: wrap at the width
   SendMessageW(Handle(), EM_SETEVENTMASK, 0, ENM_CHANGE);
   SendMessageW(Handle(), EM_SETOLECALLBACK, 0,
-               reinterpret_cast<LPARAM>(static_cast<IRichEditOleCallback*>(&plainTextOnly)));
+               reinterpret_cast<LPARAM>(&PlainTextOnly()));
   defaultLimit_ = TextLimit();
   if (hideSelection_)
     ShowSelectionHighlight(false);

@@ -1,8 +1,10 @@
 // The table view over the rich edit control: the Big5 mirror of the control's text, positions
-// both ways, the load through the core's loader, user edits brought into the model, the
-// selection hidden without the focus, and the control's DLL from the system folder only.
+// both ways, the load through the core's loader, user edits brought into the model, what a
+// paste or a drop brings in, the selection hidden without the focus, and the control's DLL from
+// the system folder only.
 #include "window_support.h"
 
+#include "framework/win32/plain_text_callback.h"
 #include "lookup/table_file.h"
 
 #include <gtest/gtest.h>
@@ -340,6 +342,88 @@ TEST(Win32RichEdit, WhatIsPastedComesInAsItsPlainText) {
     }
     EXPECT_EQ(ClickLookup(*w.form, u"地").at(0), Line(1, c.column, u"ㄉㄧˋ"));
   }
+}
+
+// A data object offering the given formats and nothing else, as a drag source does.
+class Offered : public IDataObject {
+public:
+  explicit Offered(std::vector<CLIPFORMAT> formats) : formats_(std::move(formats)) {}
+  STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+    *out = riid == IID_IUnknown || riid == IID_IDataObject ? this : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP QueryGetData(FORMATETC* asked) override {
+    for (CLIPFORMAT format : formats_)
+      if (asked->cfFormat == format && (asked->tymed & TYMED_HGLOBAL))
+        return S_OK;
+    return DV_E_FORMATETC;
+  }
+  STDMETHODIMP GetData(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+  STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+  STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+  STDMETHODIMP DUnadvise(DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+private:
+  std::vector<CLIPFORMAT> formats_;
+};
+
+// What the view answers when the control asks whether to take dropped data: Unicode text
+// whatever else comes with it, and nothing without it; never an object. (Wine's control takes
+// no drops and never asks, so the answers are asked here directly.)
+TEST(Win32RichEdit, ADropIsTakenAsItsUnicodeTextOrNotAtAll) {
+  const auto format = [](const wchar_t* name) {
+    return static_cast<CLIPFORMAT>(RegisterClipboardFormatW(name));
+  };
+  const CLIPFORMAT rtf = format(L"Rich Text Format"), html = format(L"HTML Format"),
+                   object = format(L"Embedded Object");
+  struct Case {
+    const char* name;
+    std::vector<CLIPFORMAT> formats;
+    bool taken;
+  } cases[] = {
+      {"Unicode text", {CF_UNICODETEXT}, true},
+      {"a word processor's table", {rtf, html, CF_UNICODETEXT, CF_TEXT}, true},
+      {"rich text alone", {rtf}, false},
+      {"a web page's HTML alone", {html}, false},
+      {"8-bit text alone", {CF_TEXT}, false},
+      {"files", {CF_HDROP}, false},
+      {"an object", {object, CF_METAFILEPICT}, false},
+      {"nothing", {}, false},
+  };
+  IRichEditOleCallback& callback = framework::win32::PlainTextOnly();
+  for (const Case& c : cases) {
+    Offered data(c.formats);
+    for (const DWORD reco : {RECO_DROP, RECO_PASTE}) {
+      for (const BOOL really : {FALSE, TRUE}) {
+        for (const CLIPFORMAT asked : {CLIPFORMAT{0}, rtf}) {
+          SCOPED_TRACE(std::string(c.name) + (reco == RECO_DROP ? ", dropped" : ", pasted") +
+                       (really ? ", taking" : ", asking") + (asked ? ", rich text asked" : ""));
+          CLIPFORMAT chosen = asked;
+          const HRESULT answer = callback.QueryAcceptData(&data, &chosen, reco, really, nullptr);
+          if (c.taken) {
+            EXPECT_EQ(answer, S_OK);
+            EXPECT_EQ(chosen, CF_UNICODETEXT);
+          } else {
+            EXPECT_TRUE(FAILED(answer)) << std::hex << answer;
+          }
+        }
+      }
+    }
+  }
+  CLIPFORMAT chosen = 0;
+  EXPECT_TRUE(FAILED(callback.QueryAcceptData(nullptr, &chosen, RECO_DROP, TRUE, nullptr)));
+  // No object goes in: none may be inserted, and there is no storage to make one in.
+  CLSID someClass{};
+  EXPECT_EQ(callback.QueryInsertObject(&someClass, nullptr, 0), S_FALSE);
+  LPSTORAGE storage = nullptr;
+  EXPECT_TRUE(FAILED(callback.GetNewStorage(&storage)));
+  EXPECT_EQ(storage, nullptr);
 }
 
 // The model follows the control's text as the control holds it, whatever puts text into it and
