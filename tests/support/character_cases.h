@@ -146,6 +146,10 @@ struct CharacterCase {
   // Why the case cannot run on a platform; null where it runs.
   const char* notOnLinux = nullptr;
   const char* notOnWindows = nullptr;
+  // Why a line or paragraph separator the edit brings stays a character in the Windows control
+  // (the lookup is checked against the control's lines all the same); null where it becomes a
+  // break, as it always does on Linux.
+  const char* separatorStaysOnWindows = nullptr;
 };
 
 inline const std::vector<CharacterCase>& CharacterCases() {
@@ -189,7 +193,8 @@ inline const std::vector<CharacterCase>& CharacterCases() {
         {"line separator pasted, then undone", Rtf({"ㄇㄚ=媽麻"}), E::PasteUndone, 0, kEnd,
          u"\u2028ㄆㄚ=爬", u"麻"},
         {"line separator inserted by the program", Rtf({"ㄇㄚ=媽麻"}), E::ProgramInsert, kLast,
-         kEnd, u"\u2028ㄆㄚ=爬", u"爬"},
+         kEnd, u"\u2028ㄆㄚ=爬", u"爬", false, nullptr, nullptr,
+         "the control keeps what a program puts in as it is, and the view follows it"},
         {"a frame mark pasted", Rtf({"ㄇㄚ=媽麻"}), E::Paste, 0, kEnd, u"\uFDD0ㄆㄚ=爬", u"爬"},
         {"a frame mark from rich text", Rtf({"ㄇㄚ=媽麻\uFDD1ㄆㄚ=爬"}), E::None, 0, kEnd, u"",
          u"爬"},
