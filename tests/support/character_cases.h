@@ -143,9 +143,6 @@ struct CharacterCase {
   std::u16string text; // what the edit brings
   std::u16string query;
   bool wraps = false; // the case needs a wrapped line
-  // Why the case cannot run on a platform; null where it runs.
-  const char* notOnLinux = nullptr;
-  const char* notOnWindows = nullptr;
   // Why a line or paragraph separator the edit brings stays a character in the Windows control
   // (the lookup is checked against the control's lines all the same); null where it becomes a
   // break, as it always does on Linux.
@@ -193,7 +190,7 @@ inline const std::vector<CharacterCase>& CharacterCases() {
         {"line separator pasted, then undone", Rtf({"ㄇㄚ=媽麻"}), E::PasteUndone, 0, kEnd,
          u"\u2028ㄆㄚ=爬", u"麻"},
         {"line separator inserted by the program", Rtf({"ㄇㄚ=媽麻"}), E::ProgramInsert, kLast,
-         kEnd, u"\u2028ㄆㄚ=爬", u"爬", false, nullptr, nullptr,
+         kEnd, u"\u2028ㄆㄚ=爬", u"爬", false,
          "the control keeps what a program puts in as it is, and the view follows it"},
         {"a frame mark pasted", Rtf({"ㄇㄚ=媽麻"}), E::Paste, 0, kEnd, u"\uFDD0ㄆㄚ=爬", u"爬"},
         {"a frame mark from rich text", Rtf({"ㄇㄚ=媽麻\uFDD1ㄆㄚ=爬"}), E::None, 0, kEnd, u"",
@@ -235,8 +232,6 @@ struct QueryFieldCase {
   std::u16string text;
   std::u16string after;
   int cursor; // or kWhereSetLeavesIt
-  const char* notOnLinux = nullptr;
-  const char* notOnWindows = nullptr;
 };
 
 inline const std::vector<QueryFieldCase>& QueryFieldCases() {

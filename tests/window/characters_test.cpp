@@ -133,8 +133,6 @@ void Perform(framework::qt::TRichEdit& edit, const CharacterCase& c) {
 TEST(WindowCharacters, RowsColumnsReadingsAndSelectionAreTheWidgets) {
   for (const CharacterCase& c : testsupport::CharacterCases()) {
     SCOPED_TRACE(c.name);
-    if (c.notOnLinux)
-      continue;
     Window w = CreateWithTable(c.table);
     ShowAndActivate(*w.form);
     Perform(*w->RichEdit1, c);
@@ -170,8 +168,6 @@ TEST(WindowCharacters, QueryFieldKeepsWhatComesBeforeTheFirstLineBreak) {
   framework::qt::TEdit& field = *w->Edit1;
   for (const QueryFieldCase& c : testsupport::QueryFieldCases()) {
     SCOPED_TRACE(c.name);
-    if (c.notOnLinux)
-      continue;
     field.SetText(c.before);
     field.setFocus();
     field.setCursorPosition(c.at);

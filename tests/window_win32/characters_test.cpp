@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace win32test;
-using framework::win32::Utf16;
 using framework::win32::Wide;
 using testsupport::CharacterCase;
 using testsupport::FieldPut;
@@ -80,7 +79,7 @@ void Perform(TForm1& form, const CharacterCase& c) {
   case ViewEdit::Paste:
   case ViewEdit::PasteUndone:
   case ViewEdit::PasteRedone:
-    SetClipboardText(view, Wide(c.text));
+    SetClipboardText(view, text);
     Key('V', {VK_CONTROL});
     if (c.edit != ViewEdit::Paste)
       SendMessageW(view, EM_UNDO, 0, 0);
@@ -105,8 +104,6 @@ void Perform(TForm1& form, const CharacterCase& c) {
 TEST(Win32Characters, RowsColumnsReadingsAndSelectionAreTheControls) {
   for (const CharacterCase& c : testsupport::CharacterCases()) {
     SCOPED_TRACE(c.name);
-    if (c.notOnWindows)
-      continue;
     Window w = CreateWithTable(c.table);
     ShowAndActivate(*w.form);
     Perform(*w.form, c);
@@ -143,8 +140,6 @@ TEST(Win32Characters, QueryFieldKeepsWhatComesBeforeTheFirstLineBreak) {
   const HWND field = HandleOf(w->Edit1);
   for (const QueryFieldCase& c : testsupport::QueryFieldCases()) {
     SCOPED_TRACE(c.name);
-    if (c.notOnWindows)
-      continue;
     w->Edit1->SetText(c.before);
     SetFocus(field);
     SendMessageW(field, EM_SETSEL, c.at, c.at);

@@ -62,6 +62,7 @@ void SendClick(POINT screen, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSE
 // The clipboard holding `text` as Unicode text and, if given, `rtf` as rich text, as a word
 // processor offers a copied table.
 void SetClipboardText(HWND owner, const std::wstring& text, const std::string& rtf = {});
+
 // The list's lines; a lookup of `query` by clicking the button, giving the list's lines.
 std::vector<std::u16string> ListLines(TForm1& form);
 std::vector<std::u16string> ClickLookup(TForm1& form, const std::u16string& query);
