@@ -20,6 +20,19 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
+std::u16string CompositionResult(HWND window) {
+  std::u16string text;
+  if (HIMC context = ImmGetContext(window)) {
+    const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+    if (bytes > 0) {
+      text.resize(static_cast<std::size_t>(bytes) / sizeof(char16_t));
+      ImmGetCompositionStringW(context, GCS_RESULTSTR, text.data(), static_cast<DWORD>(bytes));
+    }
+    ImmReleaseContext(window, context);
+  }
+  return text;
+}
+
 std::u16string ClipboardText(HWND owner) {
   std::u16string text;
   if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner))
@@ -153,6 +166,7 @@ LRESULT TEdit::Message(UINT message, WPARAM w, LPARAM l) {
   case WM_SETTEXT:
   case WM_PASTE:
   case EM_REPLACESEL:
+  case WM_IME_COMPOSITION:
   case WM_CHAR: {
     // The single-line rule (KeepFirstLine) for whatever comes in.
     std::u16string added;
@@ -161,6 +175,10 @@ LRESULT TEdit::Message(UINT message, WPARAM w, LPARAM l) {
         added = Utf16(text);
     } else if (message == WM_PASTE) {
       added = ClipboardText(Handle());
+    } else if (message == WM_IME_COMPOSITION) {
+      if (!(l & GCS_RESULTSTR))
+        break;
+      added = CompositionResult(Handle()); // an input method's commit
     } else if (lookup::IsLineBreak(static_cast<char16_t>(w)) && w != L'\r') {
       return 0; // a break typed (Ctrl+Enter, an input method's separator)
     } else {
@@ -175,6 +193,10 @@ LRESULT TEdit::Message(UINT message, WPARAM w, LPARAM l) {
       return Default(message, w, reinterpret_cast<LPARAM>(kept.c_str()));
     Default(EM_REPLACESEL, message == EM_REPLACESEL ? w : TRUE,
             reinterpret_cast<LPARAM>(kept.c_str()));
+    if (message == WM_IME_COMPOSITION) {
+      // The commit is in; a composition begun with it goes on as usual.
+      return WithoutCommit(l) ? Default(message, w, WithoutCommit(l)) : 0;
+    }
     return 0;
   }
   case WM_LBUTTONDOWN:

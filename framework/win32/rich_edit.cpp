@@ -360,6 +360,18 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     break;
+  case WM_IME_COMPOSITION:
+    if ((l & GCS_RESULTSTR) && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY)) {
+      // An input method's commit: its breaks, line and paragraph separators among them, as
+      // line breaks, as when they are typed or pasted.
+      const std::u16string text = CompositionResult(Handle());
+      if (std::find_if(text.begin(), text.end(), lookup::IsLineBreak) != text.end()) {
+        const std::wstring paragraphs = ControlForm(lookup::NormalizeLineBreaks(text));
+        SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(paragraphs.c_str()));
+        return WithoutCommit(l) ? Default(message, w, WithoutCommit(l)) : 0;
+      }
+    }
+    break;
   case WM_SIZE: {
     const LRESULT r = Default(message, w, l);
     RECT client;

@@ -20,6 +20,7 @@
 
 #include <commctrl.h>
 #include <richedit.h>
+#include <imm.h>
 
 #undef ANSI_CHARSET
 #undef DEFAULT_CHARSET
@@ -46,6 +47,12 @@ std::wstring WindowText(HWND window);
 
 // The clipboard's Unicode text (CF_UNICODETEXT), to its first NUL; empty without one.
 std::u16string ClipboardText(HWND owner);
+// The text an input method has just committed to the window, from its WM_IME_COMPOSITION.
+std::u16string CompositionResult(HWND window);
+// A WM_IME_COMPOSITION's flags without the commit's, for a window that has put the commit in itself.
+inline LPARAM WithoutCommit(LPARAM flags) {
+  return flags & ~(GCS_RESULTSTR | GCS_RESULTCLAUSE | GCS_RESULTREADSTR | GCS_RESULTREADCLAUSE);
+}
 
 // The system's text for an error code, without its trailing line break and full stop.
 std::wstring SystemErrorText(DWORD error);

@@ -2,7 +2,7 @@
 # -P check_imports.cmake
 cmake_policy(SET CMP0057 NEW)
 set(system_dlls kernel32.dll user32.dll gdi32.dll comctl32.dll msvcrt.dll advapi32.dll
-    shell32.dll ole32.dll oleaut32.dll)
+    shell32.dll ole32.dll oleaut32.dll imm32.dll)
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed")

@@ -18,24 +18,6 @@ using lookup::Position;
 
 namespace {
 
-void PutOnClipboard(UINT format, const void* data, std::size_t bytes) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  std::memcpy(GlobalLock(memory), data, bytes);
-  GlobalUnlock(memory);
-  SetClipboardData(format, memory);
-}
-
-// The clipboard holding `text` as Unicode text and, if given, `rtf` as rich text, as a word
-// processor offers a copied table.
-void SetClipboardText(HWND owner, const std::wstring& text, const std::string& rtf = {}) {
-  ASSERT_TRUE(OpenClipboard(owner));
-  EmptyClipboard();
-  PutOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  if (!rtf.empty())
-    PutOnClipboard(RegisterClipboardFormatW(L"Rich Text Format"), rtf.c_str(), rtf.size() + 1);
-  CloseClipboard();
-}
-
 // How often the line queries reached a window while `run` ran.
 struct LineQueries {
   int lineIndex = 0, lineFromChar = 0;

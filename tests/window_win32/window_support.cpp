@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -150,6 +151,24 @@ void Click(HWND window, POINT at) {
   Pump();
 }
 
+namespace {
+void PutOnClipboard(UINT format, const void* data, std::size_t bytes) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  std::memcpy(GlobalLock(memory), data, bytes);
+  GlobalUnlock(memory);
+  SetClipboardData(format, memory);
+}
+} // namespace
+
+void SetClipboardText(HWND owner, const std::wstring& text, const std::string& rtf) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  PutOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  if (!rtf.empty())
+    PutOnClipboard(RegisterClipboardFormatW(L"Rich Text Format"), rtf.c_str(), rtf.size() + 1);
+  CloseClipboard();
+}
+
 std::vector<std::u16string> ListLines(TForm1& form) {
   std::vector<std::u16string> lines;
   for (int i = 0; i < form.ListBox1->Items->Count(); ++i)
@@ -162,15 +181,6 @@ std::vector<std::u16string> ClickLookup(TForm1& form, const std::u16string& quer
   SendMessageW(HandleOf(form.Button1), BM_CLICK, 0, 0);
   Pump();
   return ListLines(form);
-}
-
-std::u16string Line(int row, int column, std::u16string_view reading) {
-  const auto number = [](int n) {
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
-  };
-  return u"第 " + number(row) + u" 列 : 第 " + number(column) + u" 行，注音為： " +
-         std::u16string(reading);
 }
 
 namespace {

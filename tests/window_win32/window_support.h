@@ -9,6 +9,7 @@
 #include "framework/win32/forms.h"
 #include "framework/win32/rich_edit.h"
 #include "support/big5_literals.h"
+#include "support/character_cases.h"
 #include "support/window_cases.h"
 
 #include <functional>
@@ -58,6 +59,10 @@ void Click(HWND window, POINT at);
 // window is there, later (nothing here waits for it).
 void SendClick(POINT screen, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP);
 
+// The clipboard holding `text` as Unicode text and, if given, `rtf` as rich text, as a word
+// processor offers a copied table.
+void SetClipboardText(HWND owner, const std::wstring& text, const std::string& rtf = {});
+
 // The list's lines; a lookup of `query` by clicking the button, giving the list's lines.
 std::vector<std::u16string> ListLines(TForm1& form);
 std::vector<std::u16string> ClickLookup(TForm1& form, const std::u16string& query);
@@ -77,8 +82,7 @@ struct Paragraph {
 std::vector<Paragraph> Paragraphs(const std::wstring& controlText);
 // What the model must hold: those paragraphs encoded, joined by CR LF.
 std::string ModelText(TForm1& form);
-// "第 row 列 : 第 column 行，注音為： reading".
-std::u16string Line(int row, int column, std::u16string_view reading);
+using testsupport::Line;
 
 // A message box, as it showed.
 struct Box {
