@@ -3,11 +3,13 @@
 // to read, medians of repeated runs in one process (the first run apart).
 // Usage: win32_window_bench [<phonetic.txt> [<repetitions>]]
 //        win32_window_bench <phonetic.txt> --first window|bare   (one start, in this process)
-//        win32_window_bench <phonetic.txt> --large <MiB>[,<MiB>...] [<seconds> [U+<hex>...]]
+//        win32_window_bench <phonetic.txt> --large <MiB>[,<MiB>...] [<seconds> [U+<hex>...]
+//                           [--runs=<n>]]
 //          the first lookups (of 的 and ˋ, or the characters given) on the table repeated to each
 //          size, clicked <seconds> (default 15)
 //          after the window is ready, beside a bare control given the same text, left as long
-//          and asked the same questions; then the same lookups repeated
+//          and asked the same questions; then the same lookups repeated. With --runs, each
+//          <n> times in fresh windows, and the medians
 #include "app/Unit1.h"
 #include "framework/win32/application.h"
 #include "framework/win32/controls.h"
@@ -188,7 +190,7 @@ double BareFirstLookup(const std::wstring& text, const std::wstring& query, HFON
 }
 
 int LargeTables(const std::string& bundled, const std::string& sizes, double seconds,
-                const std::vector<std::u16string>& queries) {
+                const std::vector<std::u16string>& queries, int runs) {
   const framework::win32::Font font =
       framework::win32::CreateDesignFont({"MS Sans Serif", -11, framework::CHINESEBIG5_CHARSET}, 96,
                                          96, framework::win32::kBig5Sample);
@@ -214,30 +216,58 @@ int LargeTables(const std::string& bundled, const std::string& sizes, double sec
       if (c != u'\n')
         controlText += static_cast<wchar_t>(c);
     for (const std::u16string& query : queries) {
-      TForm1* form = nullptr;
-      const double ready = WindowReady(dir.wstring(), form);
-      form->Edit1->SetText(query);
-      Idle(seconds);
-      double start = Now();
-      const double cpuStart = CpuNow();
-      SendMessageW(framework::win32::HandleOf(form->Button1), BM_CLICK, 0, 0);
-      const double first = Now() - start, firstCpu = CpuNow() - cpuStart;
-      const int lines = form->ListBox1->Items->Count();
-      Settle();
-      start = Now();
-      SendMessageW(framework::win32::HandleOf(form->Button1), BM_CLICK, 0, 0);
-      const double repeated = Now() - start;
-      delete form;
-      Settle();
+      // Each run in a fresh window and a fresh bare control; with several, the medians after.
+      std::vector<double> firsts, bares, firstCpus, bareCpus, ratios, cpuRatios, repeats;
+      int lines = 0;
       std::size_t occurrences = 0;
-      double bareCpu = 0;
-      const double bare = BareFirstLookup(controlText, framework::win32::Wide(query), font.get(),
-                                          seconds, &occurrences, &bareCpu);
-      std::printf("%5.1fMiB %6s %8d %10.0f %10.1f %10.1f %6.2f %10.0f %10.0f %6.2f %12.1f%s\n", mib,
-                  lookup::big5::ToUtf8(query).c_str(), lines, ready, first, bare, first / bare,
-                  firstCpu, bareCpu, firstCpu / bareCpu, repeated,
-                  static_cast<std::size_t>(lines) == occurrences ? "" : " (counts differ)");
-      std::fflush(stdout);
+      const auto row = [&](const char* label, double ready, double first, double bare,
+                           double firstCpu, double bareCpu, double repeated) {
+        std::printf("%5.1fMiB %6s %8d %10.0f %10.1f %10.1f %6.2f %10.0f %10.0f %6.2f %12.1f%s%s\n",
+                    mib, lookup::big5::ToUtf8(query).c_str(), lines, ready, first, bare,
+                    first / bare, firstCpu, bareCpu, firstCpu / bareCpu, repeated,
+                    static_cast<std::size_t>(lines) == occurrences ? "" : " (counts differ)",
+                    label);
+        std::fflush(stdout);
+      };
+      for (int run = 0; run < runs; ++run) {
+        TForm1* form = nullptr;
+        const double ready = WindowReady(dir.wstring(), form);
+        form->Edit1->SetText(query);
+        Idle(seconds);
+        double start = Now();
+        const double cpuStart = CpuNow();
+        SendMessageW(framework::win32::HandleOf(form->Button1), BM_CLICK, 0, 0);
+        const double first = Now() - start, firstCpu = CpuNow() - cpuStart;
+        lines = form->ListBox1->Items->Count();
+        Settle();
+        start = Now();
+        SendMessageW(framework::win32::HandleOf(form->Button1), BM_CLICK, 0, 0);
+        const double repeated = Now() - start;
+        delete form;
+        Settle();
+        double bareCpu = 0;
+        const double bare = BareFirstLookup(controlText, framework::win32::Wide(query),
+                                            font.get(), seconds, &occurrences, &bareCpu);
+        row("", ready, first, bare, firstCpu, bareCpu, repeated);
+        firsts.push_back(first);
+        bares.push_back(bare);
+        firstCpus.push_back(firstCpu);
+        bareCpus.push_back(bareCpu);
+        ratios.push_back(first / bare);
+        cpuRatios.push_back(firstCpu / bareCpu);
+        repeats.push_back(repeated);
+      }
+      if (runs > 1) {
+        std::printf("%5.1fMiB %6s medians of %d; ratios of each run from %.2f to %.2f (wall), "
+                    "%.2f to %.2f (CPU)\n",
+                    mib, lookup::big5::ToUtf8(query).c_str(), runs,
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()),
+                    *std::min_element(cpuRatios.begin(), cpuRatios.end()),
+                    *std::max_element(cpuRatios.begin(), cpuRatios.end()));
+        row(" median", 0, Median(firsts), Median(bares), Median(firstCpus), Median(bareCpus),
+            Median(repeats));
+      }
     }
   }
   std::filesystem::remove_all(dir);
@@ -272,12 +302,18 @@ int main(int argc, char* argv[]) {
     std::ifstream in(std::filesystem::u8path(table), std::ios::binary);
     const std::string bundled((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::u16string> queries;
-    for (int i = 5; i < argc; ++i) // U+7684: 的
-      queries.push_back(std::u16string(
-          1, static_cast<char16_t>(std::strtoul(argv[i] + (argv[i][0] == 'U' ? 2 : 0), nullptr, 16))));
+    int runs = 1;
+    for (int i = 5; i < argc; ++i) {
+      const std::string arg = argv[i];
+      if (arg.rfind("--runs=", 0) == 0)
+        runs = std::max(1, std::atoi(arg.c_str() + 7));
+      else // U+7684: 的
+        queries.push_back(std::u16string(
+            1, static_cast<char16_t>(std::strtoul(arg.c_str() + (arg[0] == 'U' ? 2 : 0), nullptr, 16))));
+    }
     if (queries.empty())
       queries = {u"的", u"ˋ"};
-    return LargeTables(bundled, argv[3], argc > 4 ? std::atof(argv[4]) : 15.0, queries);
+    return LargeTables(bundled, argv[3], argc > 4 ? std::atof(argv[4]) : 15.0, queries, runs);
   }
   if (argc > 3 && std::string(argv[2]) == "--first") {
     // One start in a fresh process: the bare control with the face the window takes under
