@@ -277,14 +277,21 @@ void TRichEdit::ShowSelection(Position start, Position end, bool scroll) {
 
 // --- paste ---
 
-bool TRichEdit::PastePlainText() {
-  if (GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY)
-    return false;
-  const std::u16string text = ClipboardText(Handle());
-  if (text.empty())
-    return true;
+bool TRichEdit::ReadOnly() const {
+  return GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY;
+}
+
+void TRichEdit::ReplaceSelection(std::u16string_view text) {
   const std::wstring paragraphs = ControlForm(lookup::NormalizeLineBreaks(text));
   SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(paragraphs.c_str()));
+}
+
+bool TRichEdit::PastePlainText() {
+  if (ReadOnly())
+    return false;
+  const std::u16string text = ClipboardText(Handle());
+  if (!text.empty())
+    ReplaceSelection(text);
   return true;
 }
 
@@ -341,9 +348,9 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     if (w == VK_RETURN && WantReturns && GetKeyState(VK_SHIFT) < 0 &&
-        GetKeyState(VK_CONTROL) >= 0 && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY)) {
+        GetKeyState(VK_CONTROL) >= 0 && !ReadOnly()) {
       // Shift+Enter breaks the line as Enter does: the view knows one kind of line break.
-      SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r"));
+      ReplaceSelection(u"\r");
       swallowReturnChar_ = true;
       return 0;
     }
@@ -354,20 +361,19 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
       swallowReturnChar_ = false;
       return 0;
     }
-    if ((w == 0x2028 || w == 0x2029) && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY)) {
+    if ((w == 0x2028 || w == 0x2029) && !ReadOnly()) {
       // A line or paragraph separator typed: a line break, the one kind the view knows.
-      SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r"));
+      ReplaceSelection(u"\r");
       return 0;
     }
     break;
   case WM_IME_COMPOSITION:
-    if ((l & GCS_RESULTSTR) && !(GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY)) {
+    if ((l & GCS_RESULTSTR) && !ReadOnly()) {
       // An input method's commit: its breaks, line and paragraph separators among them, as
       // line breaks, as when they are typed or pasted.
       const std::u16string text = CompositionResult(Handle());
       if (std::find_if(text.begin(), text.end(), lookup::IsLineBreak) != text.end()) {
-        const std::wstring paragraphs = ControlForm(lookup::NormalizeLineBreaks(text));
-        SendMessageW(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(paragraphs.c_str()));
+        ReplaceSelection(text);
         return WithoutCommit(l) ? Default(message, w, WithoutCommit(l)) : 0;
       }
     }

@@ -64,6 +64,9 @@ private:
   // The clipboard's Unicode text in place of the selection, its line breaks as paragraph
   // breaks; false when the view is read-only.
   bool PastePlainText();
+  bool ReadOnly() const;
+  // Puts `text` in place of the selection, each of its line breaks a paragraph break.
+  void ReplaceSelection(std::u16string_view text);
   CHARRANGE ControlSelection() const;
 
   lookup::TextModel model_;

@@ -36,16 +36,6 @@ inline std::string Rtf(std::initializer_list<const char*> lines) {
   return rtf + "}";
 }
 
-// "第 row 列 : 第 column 行，注音為： reading".
-inline std::u16string Line(int row, int column, std::u16string_view reading) {
-  const auto number = [](int n) {
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
-  };
-  return u"第 " + number(row) + u" 列 : 第 " + number(column) + u" 行，注音為： " +
-         std::u16string(reading);
-}
-
 // --- the view ---
 
 // A paragraph of the widget (a table line) as a window's driver reads it: its text without its

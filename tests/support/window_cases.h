@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testsupport {
@@ -33,6 +34,16 @@ inline std::string TableBig5() {
     text += B5(kTableLines[i]);
   }
   return text;
+}
+
+// "第 row 列 : 第 column 行，注音為： reading".
+inline std::u16string Line(int row, int column, std::u16string_view reading) {
+  const auto number = [](int n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+  };
+  return u"第 " + number(row) + u" 列 : 第 " + number(column) + u" 行，注音為： " +
+         std::u16string(reading);
 }
 
 // A result line: row, column, reading (UTF-8).

@@ -9,7 +9,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -79,12 +78,6 @@ void Paste(QWidget& widget, const QString& text) {
   widget.setFocus();
   QGuiApplication::clipboard()->setText(text);
   QTest::keyClick(&widget, Qt::Key_V, Qt::ControlModifier);
-}
-
-void Commit(QWidget* widget, const QString& text) {
-  QInputMethodEvent event;
-  event.setCommitString(text);
-  QCoreApplication::sendEvent(widget, &event);
 }
 
 void SendKeyText(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers,

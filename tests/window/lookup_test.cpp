@@ -3,7 +3,6 @@
 // view, and rows that are the view's wrapped lines.
 #include "window_support.h"
 
-#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -35,14 +34,7 @@ Place ShownPlace(TForm1& form, int block, QChar ch) {
 }
 
 QString Line(int row, int column, const QString& reading) {
-  return QStringLiteral("第 %1 列 : 第 %2 行，注音為： %3").arg(row).arg(column).arg(reading);
-}
-
-// Types `text` as an input method commits it.
-void Type(QWidget* widget, const QString& text) {
-  QInputMethodEvent event;
-  event.setCommitString(text);
-  QCoreApplication::sendEvent(widget, &event);
+  return QString::fromStdU16String(testsupport::Line(row, column, reading.toStdU16String()));
 }
 
 } // namespace
@@ -112,11 +104,11 @@ TEST(WindowLookup, TextTypedIntoTheViewIsFoundByTheNextLookup) {
   w->RichEdit1->setFocus(Qt::MouseFocusReason);
   w->RichEdit1->moveCursor(QTextCursor::End);
   QTest::keyClick(w->RichEdit1, Qt::Key_Return);
-  Type(w->RichEdit1, "ㄌㄨㄥˇ=龍");
+  Commit(w->RichEdit1, "ㄌㄨㄥˇ=龍");
   QTextCursor cursor(w->RichEdit1->document()->firstBlock());
   cursor.setPosition(3); // after "ㄅㄚ="
   w->RichEdit1->setTextCursor(cursor);
-  Type(w->RichEdit1, "龍");
+  Commit(w->RichEdit1, "龍");
 
   const QStringList lines = ClickLookup(*w.form, "龍");
   const QStringList expected = {Line(1, 6, "ㄅㄚ"), Line(wrapped.row, wrapped.column, "ㄧˋ"),

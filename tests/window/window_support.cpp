@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -70,6 +71,12 @@ QStringList ListLines(TForm1& form) {
   for (int i = 0; i < ui.ListBox1->count(); ++i)
     lines << ui.ListBox1->item(i)->text();
   return lines;
+}
+
+void Commit(QWidget* widget, const QString& text) {
+  QInputMethodEvent event;
+  event.setCommitString(text);
+  QCoreApplication::sendEvent(widget, &event);
 }
 
 QStringList ClickLookup(TForm1& form, const QString& query) {

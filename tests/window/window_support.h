@@ -50,6 +50,8 @@ void ShowAndActivate(TForm1& form);
 // Runs a lookup of `query` by clicking the button; gives the list's lines.
 QStringList ClickLookup(TForm1& form, const QString& query);
 QStringList ListLines(TForm1& form);
+// Puts `text` into `widget` as an input method commits it.
+void Commit(QWidget* widget, const QString& text);
 
 // What a message box showed.
 struct Box {
