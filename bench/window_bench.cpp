@@ -60,7 +60,7 @@ struct TableDirs {
   // table name -> the last character of its last line: looking it up lays out every line.
   std::map<std::string, bench::Query> lastLineQueries;
   ~TableDirs() {
-    if (!root.empty()) std::system(("rm -rf '" + root + "'").c_str());
+    if (!root.empty()) QDir(QString::fromStdString(root)).removeRecursively();
   }
 };
 TableDirs* tables = nullptr;

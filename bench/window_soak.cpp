@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
   const testsupport::Form1Widgets ui(*form);
   ui.window->show();
   if (!QTest::qWaitForWindowExposed(ui.window)) return 2;
-  std::system(("rm -rf '" + dir + "'").c_str());
+  QDir(QString::fromStdString(dir)).removeRecursively();
   if (noUndo) ui.RichEdit1->document()->setUndoRedoEnabled(false);
 
   Soak soak(*form, seed, !noEdits);

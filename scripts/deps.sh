@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev
   fonts-dejavu-core fonts-comic-neue fonts-arphic-uming
   desktop-file-utils dpkg-dev file libglib2.0-bin
-  lintian appstream weston qt6-wayland
+  lintian devscripts appstream weston qt6-wayland libxcb1-dev xvfb
 )
 if [ "${1:-}" = --windows ]; then
   shift

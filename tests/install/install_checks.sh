@@ -13,13 +13,15 @@
 #   lintian   lintian on the package that `deb` made in WORK_DIR: any error or warning fails
 # Environment (set by CTest): ZL_PREFIX (the configured prefix), ZL_EXPECTED (the file list,
 # relative to a prefix), ZL_TABLE (the source table), ZL_PROBE_DIR (the launch probe's plugin
-# folder), ZL_BINDIR and ZL_DATADIR (the install folders relative to a prefix), ZL_APP_ID (the
-# application's id: the entry's, the icon's and the metadata's name), ZL_VERSION.
+# folder), ZL_BINDIR, ZL_LIBEXECDIR and ZL_DATADIR (the install folders relative to a prefix),
+# ZL_APP_ID (the application's id: the entry's, the icon's and the metadata's name), ZL_VERSION.
 set -euo pipefail
 
 entry_name=applications/$ZL_APP_ID.desktop
 metainfo_name=metainfo/$ZL_APP_ID.metainfo.xml
 launcher_name=zhuyin-lookup
+# The program's folder under a prefix, off the PATH.
+program_dir=$ZL_LIBEXECDIR/zhuyin-lookup
 mode=$1 build=$2 work=$3
 failures=0
 
@@ -94,7 +96,7 @@ check_entry() {  # root prefix
   exec=$(exec_program "$(entry_key "$entry" Exec)")
   icon=$(entry_key "$entry" Icon)
   [[ $path == "$prefix/$ZL_DATADIR/zhuyin-lookup" ]] || fail "entry: Path is '$path'"
-  [[ $exec == "$prefix/$ZL_BINDIR/Project1" ]] || fail "entry: Exec names '$exec'"
+  [[ $exec == "$prefix/$program_dir/Project1" ]] || fail "entry: Exec names '$exec'"
   [[ -x $root$exec && -f $root$exec ]] || fail "entry: Exec '$exec' is not an installed program"
   cmp -s "$ZL_TABLE" "$root$path/phonetic.txt" || fail "entry: Path '$path' lacks the bundled table"
   local icons
@@ -137,16 +139,19 @@ start_in() {  # dir program [args]
 }
 
 # Runs the launcher command with ARGS and no probe; checks its exit status, that its output
-# goes to the stream wanted, and that it matches PATTERN.
+# goes to the stream wanted, and that it matches PATTERN (a fixed string when it starts with
+# "=").
 expect_command() {  # launcher status stream pattern args...
   local launcher=$1 status=$2 stream=$3 pattern=$4 got=0
   shift 4
-  "$launcher" "$@" >"$work/cmd.out" 2>"$work/cmd.err" || got=$?
+  timeout 60 "$launcher" "$@" >"$work/cmd.out" 2>"$work/cmd.err" || got=$?
   local shown="$launcher $*"
   ((got == status)) || fail "'$shown' exits with $got, not $status"
   local out=$work/cmd.out quiet=$work/cmd.err
   if [[ $stream == stderr ]]; then out=$work/cmd.err quiet=$work/cmd.out; fi
-  grep -qE "$pattern" "$out" || { fail "'$shown' prints no '$pattern' on $stream"; cat "$out" >&2; }
+  local match=(grep -qE "$pattern")
+  [[ $pattern != =* ]] || match=(grep -qxF "${pattern#=}")
+  "${match[@]}" "$out" || { fail "'$shown' prints no '$pattern' on $stream"; cat "$out" >&2; }
   [[ ! -s $quiet ]] || { fail "'$shown' prints on the other stream"; cat "$quiet" >&2; }
 }
 
@@ -208,6 +213,11 @@ destdir)
     zcat "$page" | grep -q "^\.TH $(basename "$command" | tr a-z A-Z) 1" ||
       fail "$page is not the page of $(basename "$command")"
   done
+  # The programs find Qt where the system keeps it, through no RUNPATH or RPATH of their own.
+  for program in "$work/root$ZL_PREFIX/$program_dir"/*; do
+    readelf -d "$program" | grep -E '\((RUNPATH|RPATH)\)' &&
+      fail "$(basename "$program") is installed with a library search path"
+  done
   notice=$work/root$ZL_PREFIX/$ZL_DATADIR/zhuyin-lookup/README.md
   grep -qF "Open Government Data License" "$notice" || fail "the table's notice lacks its licence"
   ;;
@@ -232,7 +242,7 @@ launch)
   # Started from the entry by a desktop launcher, in its Path, the view holds the table; started
   # in a folder without it, the load error names that folder.
   expect_start "$(launch_entry "$entry")" "$(table_loaded)" "from the entry"
-  expect_start "$(start_in "$work/elsewhere" "$prefix/$ZL_BINDIR/Project1")" \
+  expect_start "$(start_in "$work/elsewhere" "$prefix/$program_dir/Project1")" \
     "error box: Cannot open file \"$work/elsewhere/phonetic.txt\"." "in a folder without the table"
 
   # The launcher: the table of the current directory when it holds a phonetic.txt, whatever that
@@ -271,10 +281,77 @@ launch)
     ((${#argv[@]})) || argv=("")
     expect_command "$launcher" 2 stderr "^Usage: zhuyin-lookup " "${argv[@]}"
   done
-  # No display and no platform chosen: one line from the launcher, no Qt abort.
-  expect_command env 1 stderr "^zhuyin-lookup: no display" \
-    -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$launcher"
-  (($(wc -l <"$work/cmd.err") == 1)) || fail "without a display the launcher says more than a line"
+  # Folders with blanks, quotes and bytes that are not UTF-8: the table there is still found.
+  odd=$work/$'odd dir \'"$ \xff\xfe'
+  mkdir -p "$odd" && head -n 2 "$ZL_TABLE" >"$odd/phonetic.txt"
+  expect_start "$(start_in "$odd" "$launcher")" "loaded 3 lines" \
+    "by the launcher, in a folder whose name has blanks, quotes and bytes that are not UTF-8"
+
+  # The display the platform Qt would choose must answer: otherwise one line that names it, and
+  # status 1, never Qt's abort. The cases: QT_QPA_PLATFORM (empty when unset), XDG_SESSION_TYPE,
+  # DISPLAY, WAYLAND_DISPLAY ("-" when unset) and the line the launcher prints.
+  runtime=$work/runtime
+  mkdir -p -m 700 "$runtime" && mkdir -p "$runtime/folder"
+  # Stand-ins, ended with the run: a display that takes a connection and never answers (on
+  # 127.0.0.1, port 6000 + its number), and a Wayland socket that no compositor serves.
+  perl -MIO::Socket::INET -MIO::Socket::UNIX -e '
+    my ($out, $socket) = @ARGV;
+    my $wayland = IO::Socket::UNIX->new(Local => $socket, Listen => 1) or die "$socket: $!";
+    for my $port (6100 .. 6999) {
+      my $x = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => $port, Listen => 5)
+        or next;
+      open(my $f, ">", "$out.new") or die; print $f "$port\n"; close $f; rename "$out.new", $out;
+      sleep 300;
+      exit 0;
+    }
+    die "no free port";' "$work/silent-port" "$runtime/zl-socket" &
+  silent_pid=$!
+  trap 'kill "$silent_pid" 2>/dev/null || true' EXIT
+  for ((i = 0; i < 100; i++)); do [[ -s $work/silent-port ]] && break; sleep 0.1; done
+  silent=127.0.0.1:$(($(cat "$work/silent-port") - 6000))
+  none="zhuyin-lookup: no display to open the window on:"
+  while IFS='|' read -r platform session display wayland line; do
+    envs=(-u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime"
+      XDG_SESSION_TYPE="$session")
+    [[ -n $platform ]] && envs+=(QT_QPA_PLATFORM="$platform")
+    [[ $display != - ]] && envs+=(DISPLAY="$display")
+    [[ $wayland != - ]] && envs+=(WAYLAND_DISPLAY="$wayland")
+    started=$SECONDS
+    (cd "$odd" && expect_command env 1 stderr "=$none $line" "${envs[@]}" "$launcher")
+    (($(wc -l <"$work/cmd.err") == 1)) || fail "the launcher says more than one line"
+    ((SECONDS - started < 20)) || fail "the launcher took $((SECONDS - started)) s on '$display'"
+  done <<CASES
+||-|-|no X display (DISPLAY is not set)
+|x11||-|no X display (DISPLAY is empty)
+||:7731|-|the X display ":7731" does not answer
+||$silent|-|the X display "$silent" does not answer
+||-|wayland-0|no Wayland socket at "$runtime/wayland-0"; no X display (DISPLAY is not set)
+|wayland|:7731|-|no Wayland socket at "$runtime/wayland-0"; the X display ":7731" does not answer
+||-||no Wayland display (WAYLAND_DISPLAY is empty); no X display (DISPLAY is not set)
+|x11|-|$runtime/folder|no Wayland socket at "$runtime/folder"; no X display (DISPLAY is not set)
+xcb|wayland|-|zl-socket|no X display (DISPLAY is not set)
+wayland||:7731|zl-no-socket|no Wayland socket at "$runtime/zl-no-socket"
+xcb;wayland:foo=1||:7731|-|the X display ":7731" does not answer; no Wayland socket at "$runtime/wayland-0"
+;||:7731|-|QT_QPA_PLATFORM names no platform
+CASES
+
+  # An X display that answers: the program starts on it where Qt chooses X11, where Wayland
+  # fails and Qt falls back to X11, and where QT_QPA_PLATFORM chooses X11 over a Wayland socket.
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/xvfb-display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  trap 'kill "$silent_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
+  for ((i = 0; i < 100; i++)); do [[ -s $work/xvfb-display ]] && break; sleep 0.1; done
+  x_display=:$(cat "$work/xvfb-display")
+  for chosen in "x11" "wayland WAYLAND_DISPLAY=zl-no-socket" \
+    "wayland WAYLAND_DISPLAY=zl-socket QT_QPA_PLATFORM=xcb"; do
+    read -r session vars <<<"$chosen"
+    # shellcheck disable=SC2086 # the variables, one word each
+    expect_start "$(start_in "$odd" env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
+      XDG_SESSION_TYPE="$session" DISPLAY="$x_display" XDG_RUNTIME_DIR="$runtime" $vars \
+      "$launcher")" \
+      "loaded 3 lines" "by the launcher on an X display, in an $session session${vars:+ ($vars)}"
+    [[ $(cat "$work/names") == *" platform=xcb" ]] || fail "the program chose '$(cat "$work/names")'"
+  done
   ;;
 
 deb)
@@ -298,9 +375,29 @@ deb)
   done
   dpkg-deb -x "$deb" "$work/root"
   check_entry "$work/root" /usr
+  # The packaged programs as Debian builds its own: PIE, stack protector, read-only relocations
+  # bound at start, and stripped of what dh_strip strips. Not asked of them: control-flow
+  # protection, which Debian 12's C start files (crt1.o) lack, so that no program linked there
+  # has it; fortified functions, which the program compiles with but never needs at run time
+  # (packaging/lintian-overrides says why), so the sources' flags are checked in their place; and
+  # of the display check, a stack protector, which a function with no buffer does not get.
+  for program in "$work/root/usr/$program_dir"/*; do
+    options=(--nofortify --nocfprotection)
+    [[ $(basename "$program") == Project1 ]] || options+=(--nostackprotector)
+    hardening-check "${options[@]}" "$program" || fail "hardening-check: $program"
+    sections=$(readelf -SW "$program" | grep -oE ' \.(comment|note) ' || true)
+    [[ -z $sections ]] || fail "$program keeps the sections $sections"
+  done
+  for source in lookup/table_file_posix.cpp app/Project1.cpp; do
+    command=$(grep -F "\"file\": \"$ZL_SOURCE/$source\"" -B3 "$build/compile_commands.json" |
+      grep '"command"' || true)
+    for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong; do
+      [[ $command == *" $flag "* ]] || fail "$source is compiled without $flag"
+    done
+  done
   # The packaged program, stripped, still starts and reads the packaged table.
   packaged=$work/root/usr
-  expect_start "$(start_in "$packaged/$ZL_DATADIR/zhuyin-lookup" "$packaged/$ZL_BINDIR/Project1")" \
+  expect_start "$(start_in "$packaged/$ZL_DATADIR/zhuyin-lookup" "$packaged/$program_dir/Project1")" \
     "$(table_loaded)" "from the package, in its table folder"
   # The names it gives the desktop: its entry's, and the class the entry expects.
   [[ $(cat "$work/names") == "desktop=$ZL_APP_ID class=Project1 platform=offscreen" ]] ||
@@ -314,8 +411,15 @@ lintian)
   debs=("$work"/*.deb)
   [[ -f ${debs[0]} ]] || { fail "no package in $work"; exit 1; }
   # Every tag shown, informational ones too; only errors and warnings fail.
-  lintian --tag-display-limit 0 --display-info --fail-on error,warning "${debs[0]}" ||
-    fail "lintian: ${debs[0]}"
+  lintian --tag-display-limit 0 --display-info --fail-on error,warning "${debs[0]}" \
+    >"$work/lintian.out" || fail "lintian: ${debs[0]}"
+  cat "$work/lintian.out"
+  # Of the informational tags, those of a binary built or stripped otherwise than Debian's own
+  # or with a library search path (RUNPATH) fail too.
+  if grep -E ' (hardening-[a-z-]+|binary-has-unneeded-section|custom-library-search-path)( |$)' \
+    "$work/lintian.out"; then
+    fail "lintian: the package's programs are not built as Debian builds its own"
+  fi
   ;;
 
 *)
