@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package twice from the last commit, in two clones at two different paths,
-# the second built under another umask and with later file times, and compares the two
-# packages byte for byte. Exits non-zero when they differ, after showing where (diffoscope when
-# installed, else the members of the two archives that differ).
+# the second under another umask (002, a user with a group of their own) and another time zone
+# and with later file times, and compares the two packages byte for byte. Each is built with the
+# README's commands, scripts/build.sh and `cmake --build build --target package`. Exits non-zero
+# when they differ, after showing where (diffoscope when installed, else the members of the two
+# archives that differ).
 # Usage: scripts/repro-deb.sh [WORK_DIR]   (default: build-repro/, removed and made afresh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,19 +13,17 @@ source scripts/source-date-epoch.sh
 work=$(realpath -m "${1:-build-repro}")
 rm -rf "$work" && mkdir -p "$work"
 
-# Only what the package holds is built: the program, its icons, its manual pages and changelog.
+# No tests or benchmarks: only what the package holds, and the tools the build makes besides.
 build_deb() {  # clone-folder
   git clone -q --no-hardlinks "$PWD" "$1/src"
-  cmake -S "$1/src" -B "$1/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZL_TESTS=OFF \
-    -DZL_BENCH=OFF >"$1/configure.log"
-  cmake --build "$1/build" -j"$(nproc)" --target Project1 zl_icons zl_gzipped >"$1/build.log"
-  # cpack gives the archive's own members (debian-binary, control.tar, data.tar) the modes the
-  # umask leaves, where dpkg-deb writes fixed ones: packages are made under Debian's usual 022.
-  (umask 022 && cpack -G DEB --config "$1/build/CPackConfig.cmake" -B "$1/out" >"$1/cpack.log")
+  BUILD_DIR="$1/build" "$1/src/scripts/build.sh" -DZL_TESTS=OFF -DZL_BENCH=OFF >"$1/build.log"
+  cmake --build "$1/build" --target package >"$1/package.log"
+  mkdir -p "$1/out" && mv "$1"/build/*.deb "$1/out/"
 }
-build_deb "$work/a"
+(umask 022 && TZ=UTC build_deb "$work/a")
 sleep 1  # files of the second clone get other times
-(umask 002 && build_deb "$work/second-build-at-another-path")
+# 13 h 45 min east of UTC (a POSIX rule, so that no time zone data is needed).
+(umask 002 && TZ=ZLT-13:45 build_deb "$work/second-build-at-another-path")
 
 a=("$work"/a/out/*.deb)
 b=("$work"/second-build-at-another-path/out/*.deb)
