@@ -1,59 +1,67 @@
-// Build-time tool: renders the program's icon image as a square PNG of a given size for the
-// icon theme, keeping the small 16-colour pixel art crisp: no colour appears that the image
-// does not have, and no edge is smoothed.
+// Build-time tool: renders the program's icon for the icon theme as a square PNG of a given
+// size, keeping the small 16-colour pixel art crisp: no colour appears that the picture does
+// not have, and no edge is smoothed. Enlargements sample the nearest pixel, so a whole factor
+// (64 = 2x the 32 px picture) repeats every pixel alike, and 48 (1.5x) draws every other pixel
+// twice. A picture is never reduced: each size below the picture's own has a picture drawn for
+// it (app/icon/MAINICON-16.xpm, ...), which is written as it is.
 //
-// Enlargements sample the nearest pixel, so a whole factor (64 = 2x the 32 px image) repeats
-// every pixel alike, and 48 (1.5x) draws every other pixel twice. Reductions (16, 22, 24) share
-// the image's pixels out among the new ones, none dropped: 16 takes 2x2 pixels each, 22 and 24
-// one or two along each side. A new pixel has the colour most of its pixels have; on a tie the
-// darkest wins, transparency last, so that the 1 px outline and strokes of the picture survive
-// rather than the white or the background beside them.
+// With --sheet it lays icons out for the documentation instead: each at its own size in a row,
+// and below them, those of at most 32 px enlarged, so that their pixels can be told apart.
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
-#include <QMap>
+#include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
-// Tie order of colours that cover equal areas: opaque before transparent, then dark before light.
-bool Inkier(QRgb a, QRgb b) {
-  if (qAlpha(a) != qAlpha(b)) return qAlpha(a) > qAlpha(b);
-  return qGray(a) < qGray(b);
-}
+// Enlarged copies of the icons in the sheet's second row: this many times their size.
+constexpr int kSheetScale = 6;
+constexpr int kSheetGap = 12;
 
-// Every pixel of the image goes to the new pixel its centre falls in (each new pixel gets one or
-// two of them along each side); a new pixel takes the colour most of its pixels have.
-QImage Reduce(const QImage& image, int size) {
-  const int n = image.width();
-  const auto target = [&](int i) { return (2 * i + 1) * size / (2 * n); };
-  std::vector<QMap<QRgb, int>> counts(static_cast<std::size_t>(size) * size);
-  for (int j = 0; j < n; ++j) {
-    for (int i = 0; i < n; ++i) {
-      QRgb c = image.pixel(i, j);
-      if (qAlpha(c) == 0) c = 0;  // every transparent pixel is one colour
-      ++counts[static_cast<std::size_t>(target(j)) * size + target(i)][c];
+int Sheet(const QStringList& args) {  // --sheet out.png icon.png...
+  std::vector<QImage> icons;
+  for (int i = 3; i < args.size(); ++i) {
+    QImage icon(args[i]);
+    if (icon.isNull()) {
+      std::fprintf(stderr, "render_icon: cannot read %s\n", qPrintable(args[i]));
+      return 1;
+    }
+    icons.push_back(icon.convertToFormat(QImage::Format_ARGB32));
+  }
+  int width = kSheetGap, tallest = 0, enlargedWidth = kSheetGap, enlargedTallest = 0;
+  for (const QImage& icon : icons) {
+    width += icon.width() + kSheetGap;
+    tallest = std::max(tallest, icon.height());
+    if (icon.width() <= 32) {
+      enlargedWidth += icon.width() * kSheetScale + kSheetGap;
+      enlargedTallest = std::max(enlargedTallest, icon.height() * kSheetScale);
     }
   }
-  QImage out(size, size, QImage::Format_ARGB32);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const QMap<QRgb, int>& count = counts[static_cast<std::size_t>(y) * size + x];
-      QRgb best = 0;
-      int most = -1;
-      for (auto it = count.cbegin(); it != count.cend(); ++it) {
-        if (it.value() > most || (it.value() == most && Inkier(it.key(), best))) {
-          best = it.key();
-          most = it.value();
-        }
-      }
-      out.setPixel(x, y, best);
+  QImage sheet(std::max(width, enlargedWidth), tallest + enlargedTallest + 3 * kSheetGap,
+               QImage::Format_ARGB32);
+  sheet.fill(QColor(0xE0, 0xE0, 0xE0));  // light grey: the icons' white and outline both show
+  QPainter painter(&sheet);
+  int x = kSheetGap, enlargedX = kSheetGap;
+  for (const QImage& icon : icons) {
+    painter.drawImage(x, kSheetGap + tallest - icon.height(), icon);
+    x += icon.width() + kSheetGap;
+    if (icon.width() <= 32) {
+      const QImage enlarged = icon.scaled(icon.size() * kSheetScale, Qt::IgnoreAspectRatio,
+                                          Qt::FastTransformation);
+      painter.drawImage(enlargedX, 2 * kSheetGap + tallest, enlarged);
+      enlargedX += enlarged.width() + kSheetGap;
     }
   }
-  return out;
+  painter.end();
+  if (!sheet.save(args[2], "PNG")) {
+    std::fprintf(stderr, "render_icon: cannot write %s\n", qPrintable(args[2]));
+    return 1;
+  }
+  return 0;
 }
 
 } // namespace
@@ -61,10 +69,12 @@ QImage Reduce(const QImage& image, int size) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);  // image format plugins are found through it
   const QStringList args = app.arguments();
+  if (args.size() >= 4 && args[1] == QLatin1String("--sheet")) return Sheet(args);
   bool sizeOk = false;
   const int size = args.size() == 4 ? args[3].toInt(&sizeOk) : 0;
   if (!sizeOk || size <= 0) {
-    std::fprintf(stderr, "usage: render_icon <image> <out.png> <size>\n");
+    std::fprintf(stderr, "usage: render_icon <image> <out.png> <size>\n"
+                         "       render_icon --sheet <out.png> <icon.png>...\n");
     return 2;
   }
   QImageReader reader(args[1]);
@@ -79,10 +89,13 @@ int main(int argc, char** argv) {
                  image.width(), image.height());
     return 1;
   }
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  image = size < image.width()
-              ? Reduce(image, size)
-              : image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  if (size < image.width()) {
+    std::fprintf(stderr, "render_icon: %s is %d px, more than %d: draw a picture of that size\n",
+                 qPrintable(args[1]), image.width(), size);
+    return 1;
+  }
+  image = image.convertToFormat(QImage::Format_ARGB32)
+              .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   if (!image.save(args[2], "PNG")) {
     std::fprintf(stderr, "render_icon: cannot write %s\n", qPrintable(args[2]));
     return 1;
