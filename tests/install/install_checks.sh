@@ -362,7 +362,7 @@ deb)
   ((${#debs[@]} == 1)) || { fail "cpack made ${#debs[@]} packages"; exit 1; }
   deb=${debs[0]}
   echo "package: $deb"
-  # dpkg-deb lists "./usr/bin/Project1"; folders end in "/".
+  # dpkg-deb lists "./usr/bin/zhuyin-lookup"; folders end in "/".
   compare_lists "dpkg-deb --contents" <(expected_files /usr) \
     <(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\.||' | LC_ALL=C sort)
   package=$(dpkg-deb -f "$deb" Package)
