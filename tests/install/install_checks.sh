@@ -14,7 +14,8 @@
 # Environment (set by CTest): ZL_PREFIX (the configured prefix), ZL_EXPECTED (the file list,
 # relative to a prefix), ZL_TABLE (the source table), ZL_PROBE_DIR (the launch probe's plugin
 # folder), ZL_BINDIR, ZL_LIBEXECDIR and ZL_DATADIR (the install folders relative to a prefix),
-# ZL_APP_ID (the application's id: the entry's, the icon's and the metadata's name), ZL_VERSION.
+# ZL_APP_ID (the application's id: the entry's, the icon's and the metadata's name), ZL_VERSION,
+# ZL_HARDENED (1 when the build has Debian's hardening flags, 0 for a sanitizer build).
 set -euo pipefail
 
 entry_name=applications/$ZL_APP_ID.desktop
@@ -381,7 +382,11 @@ deb)
   # has it; fortified functions, which the program compiles with but never needs at run time
   # (packaging/lintian-overrides says why), so the sources' flags are checked in their place; and
   # of the display check, a stack protector, which a function with no buffer does not get.
-  for program in "$work/root/usr/$program_dir"/*; do
+  # A sanitizer build has flags of its own.
+  programs=()
+  ((ZL_HARDENED)) && programs=("$work/root/usr/$program_dir"/*)
+  ((ZL_HARDENED)) || echo "not a hardened build: no hardening checks"
+  for program in "${programs[@]}"; do
     options=(--nofortify --nocfprotection)
     [[ $(basename "$program") == Project1 ]] || options+=(--nostackprotector)
     hardening-check "${options[@]}" "$program" || fail "hardening-check: $program"
@@ -389,6 +394,7 @@ deb)
     [[ -z $sections ]] || fail "$program keeps the sections $sections"
   done
   for source in lookup/table_file_posix.cpp app/Project1.cpp; do
+    ((ZL_HARDENED)) || break
     command=$(grep -F "\"file\": \"$ZL_SOURCE/$source\"" -B3 "$build/compile_commands.json" |
       grep '"command"' || true)
     for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong; do
@@ -416,8 +422,9 @@ lintian)
   cat "$work/lintian.out"
   # Of the informational tags, those of a binary built or stripped otherwise than Debian's own
   # or with a library search path (RUNPATH) fail too.
-  if grep -E ' (hardening-[a-z-]+|binary-has-unneeded-section|custom-library-search-path)( |$)' \
-    "$work/lintian.out"; then
+  tags='hardening-[a-z-]+|binary-has-unneeded-section|custom-library-search-path'
+  ((ZL_HARDENED)) || tags='binary-has-unneeded-section|custom-library-search-path'
+  if grep -E " ($tags)( |\$)" "$work/lintian.out"; then
     fail "lintian: the package's programs are not built as Debian builds its own"
   fi
   ;;
