@@ -343,13 +343,16 @@ CASES
   trap 'kill "$silent_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
   for ((i = 0; i < 100; i++)); do [[ -s $work/xvfb-display ]] && break; sleep 0.1; done
   x_display=:$(cat "$work/xvfb-display")
+  # Under AddressSanitizer's strict string checks, Qt's X11 platform stops in libxkbcommon-x11,
+  # which gives strndup a name that has no NUL within the length it reads; not the program's.
+  asan=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0
   for chosen in "x11" "wayland WAYLAND_DISPLAY=zl-no-socket" \
     "wayland WAYLAND_DISPLAY=zl-socket QT_QPA_PLATFORM=xcb"; do
     read -r session vars <<<"$chosen"
     # shellcheck disable=SC2086 # the variables, one word each
     expect_start "$(start_in "$odd" env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
       XDG_SESSION_TYPE="$session" DISPLAY="$x_display" XDG_RUNTIME_DIR="$runtime" $vars \
-      "$launcher")" \
+      ASAN_OPTIONS="$asan" "$launcher")" \
       "loaded 3 lines" "by the launcher on an X display, in an $session session${vars:+ ($vars)}"
     [[ $(cat "$work/names") == *" platform=xcb" ]] || fail "the program chose '$(cat "$work/names")'"
   done
