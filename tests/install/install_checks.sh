@@ -271,6 +271,16 @@ launch)
     ((${#argv[@]})) || argv=("")
     expect_command "$launcher" 2 stderr "^Usage: zhuyin-lookup " "${argv[@]}"
   done
+  # --check runs the table checker, with no display needed: clean, a fault, an unreadable file.
+  printf 'ㄅㄚ=八\nㄅ一ㄢ=邊\n' >"$work/faulty.txt"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$launcher" --check "$ZL_TABLE" \
+    >"$work/cmd.out" 2>&1 || fail "--check finds faults in the bundled table"
+  [[ ! -s $work/cmd.out ]] || { fail "--check prints on a clean table"; cat "$work/cmd.out" >&2; }
+  expect_command env 1 stdout "^$work/faulty.txt:2:2: 一 \(U\+4E00\) in a reading: the Zhuyin symbol is ㄧ" \
+    -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 "$launcher" --check "$work/faulty.txt"
+  expect_command env 2 stderr "Cannot open file \"$work/missing.txt\"" LC_ALL=C "$launcher" --check \
+    "$work/missing.txt"
+  (cd "$work/own" && "$launcher" --check) || fail "--check without a file does not check ./phonetic.txt clean"
   # No display and no platform chosen: one line from the launcher, no Qt abort.
   expect_command env 1 stderr "^zhuyin-lookup: no display" \
     -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$launcher"
