@@ -120,6 +120,7 @@ public:
   void Check(std::int64_t line, std::u32string_view text) {
     line_ = line;
     const std::size_t eq = text.find(U'=');
+    lacking_ = Lacking(text);
     CheckCharacters(text, eq == std::u32string_view::npos ? 0 : eq);
     if (eq == std::u32string_view::npos) {
       Add(1, Fault::NoSeparator);
@@ -147,16 +148,27 @@ private:
     return like == std::end(kLookalikes) ? nullptr : like;
   }
 
+  // Which characters of the line code page 950 lacks: those that encode as "?" (each code
+  // point is one character of the Big5, see big5.h).
+  static std::vector<bool> Lacking(std::u32string_view text) {
+    const std::string big5 = lookup::big5::Encode(Utf16(text));
+    std::vector<bool> lacking(text.size());
+    for (std::size_t i = 0, b = 0; i < text.size() && b < big5.size(); ++i) {
+      const std::size_t length = lookup::big5::CharLength(big5, b);
+      lacking[i] = length == 1 && big5[b] == '?' && text[i] != U'?';
+      b += length;
+    }
+    return lacking;
+  }
+
   // What no encoding could read, and what code page 950 lacks, anywhere on the line but a
   // lookalike in the reading (the first `readingLength` characters), whose fix says more.
   void CheckCharacters(std::u32string_view text, std::size_t readingLength) {
-    const bool inCodePage = lookup::big5::EncodeExact(Utf16(text)).has_value();
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char32_t c = text[i];
       if (c == U'\uFFFD') {
         Add(i + 1, Fault::Unreadable, text.substr(i, 1));
-      } else if (!inCodePage && !(i < readingLength && LookalikeOf(c)) &&
-                 !lookup::big5::EncodeExact(Utf16(text.substr(i, 1)))) {
+      } else if (lacking_[i] && !(i < readingLength && LookalikeOf(c))) {
         Add(i + 1, Fault::NotInCodePage, text.substr(i, 1));
       }
     }
@@ -170,7 +182,7 @@ private:
       if (const Lookalike* like = LookalikeOf(c)) {
         fixed[i] = like->meant;
         Add(i + 1, Fault::LookalikeSymbol, reading.substr(i, 1), std::u32string(1, like->meant));
-      } else if (c == U'\uFFFD' || !lookup::big5::EncodeExact(Utf16(reading.substr(i, 1)))) {
+      } else if (c == U'\uFFFD' || lacking_[i]) {
         foreign = true; // found already
       } else if (!zhuyin::IsSymbol(c) && !zhuyin::IsToneMark(c)) {
         foreign = true;
@@ -223,6 +235,7 @@ private:
 
   std::vector<Finding>& findings_;
   std::int64_t line_ = 0;
+  std::vector<bool> lacking_; // of the line's characters
   std::map<std::u32string, std::int64_t> readings_;
 };
 
