@@ -8,6 +8,7 @@
 #include "lookup/memory_view.h"
 #include "lookup/table_file.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,15 @@ struct TableContent {
 };
 
 inline const std::vector<TableContent>& TableContents() {
+  using namespace std::string_literals;
   static const std::vector<TableContent> contents = {
       {"readings, CR LF", "ㄅㄚ=八巴叭\r\nㄅㄚˋ=八爸\r\nㄇㄚ=媽麻\r\n"},
       {"readings, LF", "ㄅㄚ=八巴叭\nㄅㄚˋ=八爸\nㄇㄚ=媽麻"},
       {"readings, CR", "ㄅㄚ=八巴叭\rㄅㄚˋ=八爸\rㄇㄚ=媽麻\r"},
       {"astral characters", "ㄅㄚ=八\U00020000巴\r\nㄇㄚ=\U0002A6A5媽麻"},
       {"characters code page 950 lacks", "ㄅㄚ=八한巴ø\nㄇㄚ=媽\u4DB5麻"},
+      // Shown as U+FFFD, one position all the same.
+      {"a NUL", "ㄅㄚ=八\0巴\r\nㄇㄚ=媽麻"s},
       {"empty (a byte-order mark alone, where it has one)", ""},
   };
   return contents;
@@ -42,7 +46,7 @@ inline const std::vector<std::u16string>& EncodingQueries() {
 struct EncodingCase {
   std::string name;
   std::string file;        // the table file's bytes
-  std::u16string text;     // the view's text: its breaks CR LF
+  std::u16string text;     // the view's text: its breaks CR LF, U+FFFD for a NUL
   std::string big5Table;   // the same table as a Big5 file
 };
 
@@ -87,9 +91,10 @@ inline std::vector<EncodingCase> EncodingCases() {
   for (const TableContent& content : TableContents()) {
     const std::string big5 = EncodeAs(content.utf8, FileEncoding::Big5);
     for (const auto& e : encodings) {
-      const std::u16string text =
-          e.encoding == FileEncoding::Big5 ? lookup::big5::Decode(big5)
-                                           : lookup::big5::FromUtf8(content.utf8);
+      std::u16string text = e.encoding == FileEncoding::Big5
+                                ? lookup::big5::Decode(big5)
+                                : lookup::big5::FromUtf8(content.utf8);
+      std::replace(text.begin(), text.end(), u'\0', u'\uFFFD');
       cases.push_back({std::string(e.name) + ": " + content.name,
                        EncodeAs(content.utf8, e.encoding), lookup::NormalizeLineBreaks(text),
                        big5});
