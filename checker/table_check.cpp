@@ -212,7 +212,8 @@ private:
       else if (zhuyin::IsToneMark(c) && c != zhuyin::kNeutralTone && i + 1 != fixed.size())
         Add(i + 1, Fault::ToneBeforeSyllable, fixed.substr(i, 1), canonical);
     }
-    if (!zhuyin::IsSyllable(Utf16(symbols))) Add(1, Fault::NotASyllable, symbols.empty() ? fixed : symbols);
+    if (!zhuyin::IsSyllable(Utf16(symbols)))
+      Add(1, Fault::NotASyllable, symbols.empty() ? fixed : symbols);
   }
 
   void CheckRepeats(std::u32string_view reading, std::u32string_view characters,
@@ -266,8 +267,8 @@ std::string Message(const Finding& f, Language language) {
     if (zh)
       return "注音裡的 " + Describe(f.subject) + (toneMark ? " 不是聲調符號：應為 " : " 不是注音符號：應為 ") +
              Describe(f.fix);
-    return Describe(f.subject) + " in a reading: the " + (toneMark ? "tone mark" : "Zhuyin symbol") +
-           " is " + Describe(f.fix);
+    return Describe(f.subject) + " in a reading: the " +
+           (toneMark ? "tone mark" : "Zhuyin symbol") + " is " + Describe(f.fix);
   case Fault::NotZhuyin:
     return zh ? "注音裡的 " + Describe(f.subject) + " 不是注音符號：請刪去"
               : Describe(f.subject) + " in a reading is no Zhuyin symbol: remove it";
@@ -289,14 +290,15 @@ std::string Message(const Finding& f, Language language) {
     if (zh)
       return subject + (f.fix.empty() ? "" : " 在 " + fix + " 下") + "出現兩次（第一次在第 " + other +
              " 字）：請刪去一個";
-    return subject + " stands twice" + (f.fix.empty() ? "" : " under " + fix) + " (first at column " +
-           other + "): remove one";
+    return subject + " stands twice" + (f.fix.empty() ? "" : " under " + fix) +
+           " (first at column " + other + "): remove one";
   case Fault::Unreadable:
     return zh ? "U+FFFD：檔案的編碼讀不出的位元組，或 NUL：請重新輸入這個字"
               : "U+FFFD: bytes the file's encoding cannot read, or a NUL: type the character again";
   case Fault::NotInCodePage:
     return zh ? Describe(f.subject) + " 不在 Big5（字碼頁 950）中：程式會顯示成「?」"
-              : Describe(f.subject) + " is not in code page 950 (Big5): the program shows it as \"?\"";
+              : Describe(f.subject) +
+                    " is not in code page 950 (Big5): the program shows it as \"?\"";
   case Fault::MixedLineEnds:
     return zh ? "這一列以 " + subject + " 結尾，多數列以 " + fix + " 結尾：請以同一種換行儲存表格"
               : "the line ends in " + subject + ", most lines in " + fix +
@@ -324,7 +326,8 @@ const char* Help(Language language) {
          "  --help     show this help\n"
          "  --version  show the version\n"
          "\n"
-         "Exit status: 0 no findings, 1 findings, 2 a file could not be read (or a wrong option).\n";
+         "Exit status: 0 no findings, 1 findings, 2 a file could not be read (or a wrong\n"
+         "option).\n";
 }
 
 } // namespace
@@ -392,8 +395,9 @@ int Run(const std::vector<std::string>& args, const std::string& currentDir, Lan
       out << "zhuyin-check " ZL_VERSION "\n";
       return 0;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
-      err << (language == Language::Chinese ? "zhuyin-check：不明的選項 " : "zhuyin-check: unknown option ")
-          << arg << (language == Language::Chinese ? "（請見 --help）\n" : " (see --help)\n");
+      const bool zh = language == Language::Chinese;
+      err << (zh ? "zhuyin-check：不明的選項 " : "zhuyin-check: unknown option ") << arg
+          << (zh ? "（請見 --help）\n" : " (see --help)\n");
       return 2;
     } else {
       files.push_back(arg);

@@ -3,6 +3,8 @@
 
 #include "lookup/big5.h"
 
+#include <algorithm>
+
 namespace lookup {
 namespace {
 
@@ -127,13 +129,18 @@ TableEncoding DetectEncoding(std::string_view content) noexcept {
 }
 
 std::u16string DecodePlainText(std::string_view content, TableEncoding encoding) {
+  // Without its byte-order mark (only what there is of it, should the caller's encoding not be
+  // the content's).
+  const auto after = [content](std::size_t mark) {
+    return content.substr(std::min(mark, content.size()));
+  };
   switch (encoding) {
   case TableEncoding::Utf16LeBom:
-    return DecodeUtf16(content.substr(2), false);
+    return DecodeUtf16(after(2), false);
   case TableEncoding::Utf16BeBom:
-    return DecodeUtf16(content.substr(2), true);
+    return DecodeUtf16(after(2), true);
   case TableEncoding::Utf8Bom:
-    return DecodeUtf8(content.substr(3));
+    return DecodeUtf8(after(3));
   case TableEncoding::Utf8:
     return DecodeUtf8(content);
   case TableEncoding::Rtf:

@@ -201,5 +201,6 @@ TEST(Syllables, EverySyllableOfTheBundledTableIsInTheCoresList) {
   const auto& list = lookup::zhuyin::Syllables();
   EXPECT_EQ(std::adjacent_find(list.begin(), list.end()), list.end());
   for (const std::u16string_view s : list)
-    for (const char16_t c : s) EXPECT_TRUE(lookup::zhuyin::IsSymbol(c)) << lookup::big5::ToUtf8(std::u16string(s));
+    for (const char16_t c : s)
+      EXPECT_TRUE(lookup::zhuyin::IsSymbol(c)) << lookup::big5::ToUtf8(std::u16string(s));
 }
