@@ -4,18 +4,18 @@
 #include "lookup/table_file.h"
 
 #include <exception>
-#include <sstream>
+#include <string>
 
 int main(int argc, char** argv) {
-  std::ostringstream out, err;
+  std::string out, err;
   int status = 2;
   try {
     status = checker::Run(lookup::console::Arguments(argc, argv), lookup::GetCurrentDir(),
                           checker::LanguageOf(lookup::console::UserLocale()), out, err);
   } catch (const std::exception& e) {
-    err << "zhuyin-check: " << e.what() << "\n";
+    err += std::string("zhuyin-check: ") + e.what() + "\n";
   }
-  lookup::console::Write(stdout, out.str());
-  lookup::console::Write(stderr, err.str());
+  lookup::console::Write(stdout, out);
+  lookup::console::Write(stderr, err);
   return status;
 }

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <ostream>
 
 #ifndef ZL_VERSION
 #error "ZL_VERSION is the program's version"
@@ -382,22 +381,22 @@ Language LanguageOf(std::string_view locale) {
 }
 
 int Run(const std::vector<std::string>& args, const std::string& currentDir, Language language,
-        std::ostream& out, std::ostream& err) {
+        std::string& out, std::string& err) {
   std::vector<std::string> files;
   bool options = true;
   for (const std::string& arg : args) {
     if (options && arg == "--") {
       options = false;
     } else if (options && (arg == "--help" || arg == "-h")) {
-      out << Help(language);
+      out += Help(language);
       return 0;
     } else if (options && arg == "--version") {
-      out << "zhuyin-check " ZL_VERSION "\n";
+      out += "zhuyin-check " ZL_VERSION "\n";
       return 0;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       const bool zh = language == Language::Chinese;
-      err << (zh ? "zhuyin-check：不明的選項 " : "zhuyin-check: unknown option ") << arg
-          << (zh ? "（請見 --help）\n" : " (see --help)\n");
+      err += (zh ? "zhuyin-check：不明的選項 " : "zhuyin-check: unknown option ") + arg +
+             (zh ? "（請見 --help）\n" : " (see --help)\n");
       return 2;
     } else {
       files.push_back(arg);
@@ -409,10 +408,10 @@ int Run(const std::vector<std::string>& args, const std::string& currentDir, Lan
   for (const std::string& file : files) {
     try {
       const std::vector<Finding> findings = CheckContent(lookup::ReadTableFile(file));
-      for (const Finding& f : findings) out << Format(file, f, language) << "\n";
+      for (const Finding& f : findings) out += Format(file, f, language) + "\n";
       if (!findings.empty()) status = std::max(status, 1);
     } catch (const lookup::Exception& e) {
-      err << file << ": " << e.Message() << "\n";
+      err += file + ": " + e.Message() + "\n";
       status = 2;
     }
   }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,11 +50,11 @@ std::string Format(const std::string& file, const Finding& finding, Language lan
 // any Chinese locale, English otherwise.
 Language LanguageOf(std::string_view locale);
 
-// The whole command: arguments without the program's name, its output and its errors as
-// UTF-8. Checks each file named (phonetic.txt in `currentDir` without any) and returns the
+// The whole command: arguments without the program's name; its output and its errors, UTF-8,
+// are appended to `out` and `err`. Checks each file named (phonetic.txt in `currentDir` without any) and returns the
 // exit status: 0 clean, 1 findings, 2 a file could not be read or the arguments are wrong.
 // Reads files through the core's load; writes nothing but `out` and `err`.
 int Run(const std::vector<std::string>& args, const std::string& currentDir, Language language,
-        std::ostream& out, std::ostream& err);
+        std::string& out, std::string& err);
 
 } // namespace checker

@@ -14,7 +14,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 using checker::Language;
 using testsupport::EncodeAs;
@@ -30,9 +29,9 @@ struct Result {
 
 Result RunChecker(const std::vector<std::string>& args, const std::string& dir = ".",
            Language language = Language::English) {
-  std::ostringstream out, err;
+  std::string out, err;
   const int status = checker::Run(args, dir, language, out, err);
-  return {status, out.str(), err.str()};
+  return {status, out, err};
 }
 
 // The lines the checker prints for one table file named t.txt.
