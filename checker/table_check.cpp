@@ -202,7 +202,16 @@ private:
     std::u32string canonical = neutral ? std::u32string(1, zhuyin::kNeutralTone) : U"";
     canonical += symbols;
     if (tone && !neutral) canonical += tone;
-    for (std::size_t i = 0; i < fixed.size(); ++i) {
+    // One tone mark at most: of two, which is meant cannot be told, nor where it goes.
+    const std::size_t firstMark =
+        std::find_if(fixed.begin(), fixed.end(), zhuyin::IsToneMark) - fixed.begin();
+    bool several = false;
+    for (std::size_t i = firstMark + 1; i < fixed.size(); ++i) {
+      if (!zhuyin::IsToneMark(fixed[i])) continue;
+      several = true;
+      Add(i + 1, Fault::TwoToneMarks, fixed.substr(i, 1), fixed.substr(firstMark, 1));
+    }
+    for (std::size_t i = 0; i < fixed.size() && !several; ++i) {
       const char32_t c = fixed[i];
       if (c == zhuyin::kNeutralTone && i != 0)
         Add(i + 1, Fault::NeutralToneAfter, fixed.substr(i, 1), canonical);
@@ -280,6 +289,10 @@ std::string Message(const Finding& f, Language language) {
   case Fault::FirstToneMark:
     return zh ? "一聲符號 " + subject + "：一聲不標調，寫成 " + fix
               : "first tone mark " + subject + ": the first tone is unmarked, " + fix;
+  case Fault::TwoToneMarks:
+    return zh ? "注音裡有第二個聲調符號 " + subject + "（前面已有 " + fix + "）：一個注音只標一個聲調"
+              : "a second tone mark " + subject + " in the reading (after " + fix +
+                    "): a reading has one tone";
   case Fault::NotASyllable:
     return zh ? subject + " 不是國語的音節" : subject + " is no Mandarin syllable";
   case Fault::ReadingRepeated:

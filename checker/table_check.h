@@ -20,6 +20,7 @@ enum class Fault {
   ToneBeforeSyllable, // ˊ ˇ ˋ not last
   NeutralToneAfter,   // ˙ not first
   FirstToneMark,      // ˉ, which the table does not write
+  TwoToneMarks,       // a second tone mark in one reading
   NotASyllable,       // symbols that spell no Mandarin syllable
   ReadingRepeated,    // the reading of an earlier line
   CharacterRepeated,  // a character twice on one line

@@ -72,6 +72,8 @@ TEST(TableCheck, EachPlantedFaultGivesItsLine) {
        "t.txt:1:3: neutral tone mark ˙ after the syllable: it comes first, ˙ㄅㄚ\n"},
       {"a first tone mark", Utf8Table("ㄅㄚˉ=八"),
        "t.txt:1:3: first tone mark ˉ: the first tone is unmarked, ㄅㄚ\n"},
+      {"two tone marks", Utf8Table("˙ㄅㄚˋ=吧"),
+       "t.txt:1:4: a second tone mark ˋ in the reading (after ˙): a reading has one tone\n"},
       {"a line without =", Utf8Table("ㄅㄚ八巴"),
        "t.txt:1:1: no \"=\" in the line: a table line is a reading, \"=\", then its characters\n"},
       {"no reading", Utf8Table("=八巴"), "t.txt:1:1: no reading before \"=\"\n"},
