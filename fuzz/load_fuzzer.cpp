@@ -1,9 +1,11 @@
 // Fuzz target for the table load: any bytes named "phonetic.txt" go through the RTF reader,
-// code page 950 decoding and the line-break rule; the text the view gets must be well formed.
+// the encoding's detection, UTF-8, UTF-16 or code page 950 decoding and the line-break rule;
+// the text the view gets must be well formed.
 #include "fuzz/check.h"
 #include "lookup/big5.h"
 #include "lookup/memory_view.h"
 #include "lookup/rtf_reader.h"
+#include "lookup/table_encoding.h"
 #include "lookup/table_file.h"
 
 #include <cstddef>
@@ -16,10 +18,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Below the text limit the plain pass takes any bytes.
   FUZZ_CHECK(table.has_value());
 
-  // The rich pass wins whenever the reader accepts the content.
+  // The rich pass wins whenever the reader accepts the content; else the encoding the bytes
+  // tell decides, and a Big5 table is read as code page 950 alone.
   const auto rich = lookup::ReadRtf(content);
-  FUZZ_CHECK(table->text ==
-             lookup::NormalizeLineBreaks(rich ? *rich : lookup::big5::Decode(content)));
+  const lookup::TableEncoding encoding = lookup::DetectEncoding(content);
+  FUZZ_CHECK(table->encoding == (rich ? lookup::TableEncoding::Rtf : encoding));
+  std::u16string text = rich ? *rich : lookup::DecodePlainText(content, encoding);
+  if (!rich && encoding == lookup::TableEncoding::Big5)
+    FUZZ_CHECK(text == lookup::big5::Decode(content));
+  // UTF-8 without a byte-order mark is taken only when nothing in it is broken.
+  if (!rich && encoding == lookup::TableEncoding::Utf8)
+    FUZZ_CHECK(text.find(u'\uFFFD') == std::u16string::npos ||
+               content.find("\xEF\xBF\xBD") != std::string_view::npos);
+  for (char16_t& c : text)
+    if (c == u'\0') c = u'\uFFFD';
+  FUZZ_CHECK(table->text == lookup::NormalizeLineBreaks(text));
+  FUZZ_CHECK(table->text.find(u'\0') == std::u16string::npos);
 
   // Every line break is CR LF, in the text and in its Big5.
   for (std::size_t i = 0; i < table->text.size(); ++i) {

@@ -3,7 +3,7 @@
 # seeds, under AddressSanitizer and UndefinedBehaviorSanitizer (the scan's campaign under UBSan
 # and the library's bounds checks, then what it kept under both). Exits non-zero on any finding;
 # the input that caused it is left in the work folder (crash-*, timeout-*, oom-*, leak-*).
-# Usage: fuzz/run.sh [seconds per target, default 60] [load|scan|view_map ...]
+# Usage: fuzz/run.sh [seconds per target, default 60] [load|scan|view_map|checker ...]
 # Environment: FUZZ_BUILD_DIR (build-fuzz), FUZZ_WORK_DIR (<build>/fuzz-work),
 #              FUZZ_SKIP_BUILD=1 to run what is built.
 set -euo pipefail
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(load scan view_map)
+((${#targets[@]})) || targets=(load scan view_map checker)
 if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds == 0)); then
   echo "seconds must be a positive number (libFuzzer takes 0 as no limit)" >&2
   exit 2
@@ -36,7 +36,7 @@ for target in "${targets[@]}"; do
            -artifact_prefix="$work/$target-")
   # The load's memory follows its input, a few KiB here: an allocation of 64 MiB means it
   # believed a length written in the file (\binN, \ucN).
-  [[ $target == load ]] && options+=(-dict=fuzz/rtf.dict -malloc_limit_mb=64)
+  [[ $target == load || $target == checker ]] && options+=(-dict=fuzz/rtf.dict -malloc_limit_mb=64)
   # A lookup's work grows with the table and its occurrences; 512 bytes hold a dozen table
   # lines, wrapped (the width is at most 40), which every rule of the scan needs, and let a long
   # campaign run ten times as many inputs as libFuzzer's 4 KiB would.

@@ -1,6 +1,7 @@
 // Loading the phonetic table file into the view's text.
 #pragma once
 
+#include "lookup/table_encoding.h"
 #include "lookup/text_model.h"
 
 #include <optional>
@@ -9,10 +10,12 @@
 
 namespace lookup {
 
-// The view's text after a load, as text and as its canonical Big5, both with CR LF breaks.
+// The view's text after a load, as text and as its canonical Big5, both with CR LF breaks, and
+// how the file's bytes were read.
 struct TableText {
   std::u16string text;
   std::string big5;
+  TableEncoding encoding = TableEncoding::Big5;
 };
 
 // The current directory, the system's separator (a backslash on Windows, "/" elsewhere) and
@@ -24,13 +27,18 @@ std::string GetCurrentDir();
 
 // Reads the file at `path` once, whole and read-only (on Windows with writes by others denied,
 // so a file another program holds open for writing fails to open), and gives its text: as rich
-// text when it is RTF that the reader accepts, else as plain Big5 text. Every CR LF, lone LF and
-// lone CR becomes CR LF, and so does every U+2028 and U+2029 of rich text. Paths and messages
-// are UTF-8.
+// text when it is RTF that the reader accepts, else as plain text in the encoding DetectEncoding
+// tells (UTF-16 or UTF-8 after their byte-order marks, UTF-8 that is valid and not all ASCII,
+// else Big5). Every CR LF, lone LF and lone CR becomes CR LF, and so does every U+2028 and
+// U+2029 of rich text; every NUL becomes U+FFFD, which the view can show and which still counts
+// one position ("?" in the Big5). Paths and messages are UTF-8.
 // Throws lookup::EFOpenError ("Cannot open file "<path>". <system text>") when the file
 // cannot be opened or read, lookup::EOutOfResources ("Failed to Load Stream") when the text
 // would exceed `maxPositions`.
 TableText LoadTableFile(const std::string& path, Position maxPositions = kMaxTextPositions);
+
+// The read alone: the file's bytes as LoadTableFile reads them, with its errors.
+std::string ReadTableFile(const std::string& path);
 
 // The same for content already read; nothing when both passes fail.
 std::optional<TableText> LoadTableContent(std::string_view content,

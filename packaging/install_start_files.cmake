@@ -73,6 +73,7 @@ zl_install_configured("${ZL_ENTRY_TEMPLATE}" "${zl_applications_dir}" "${ZL_ENTR
 zl_shell_word(ZL_LAUNCH_PROGRAM "${zl_libexec_dir}/${ZL_EXECUTABLE}")
 zl_shell_word(ZL_LAUNCH_X11_CHECK "${zl_libexec_dir}/${ZL_X11_CHECK}")
 zl_shell_word(ZL_LAUNCH_TABLE_DIR "${zl_data_dir}/${ZL_TABLE_DIR_NAME}")
+zl_shell_word(ZL_LAUNCH_CHECKER "${zl_bin_dir}/zhuyin-check")
 zl_install_configured("${ZL_LAUNCHER_TEMPLATE}" "${zl_bin_dir}" "${ZL_LAUNCHER_NAME}"
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                    WORLD_READ WORLD_EXECUTE)

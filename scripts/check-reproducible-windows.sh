@@ -31,13 +31,16 @@ compare() { # <file in the build folder>
   fi
 }
 compare app/Project1.exe
+compare checker/zhuyin-check.exe
 for package in $(cd "$first" && ls zhuyin-lookup-*-win64.zip zhuyin-lookup-*-win64.exe); do
   compare "$package"
 done
 for build in "${builds[@]}"; do
-  if grep -qaF "$PWD" "$build/app/Project1.exe"; then
-    echo "$build/app/Project1.exe holds the path $PWD" >&2
-    status=1
-  fi
+  for program in app/Project1.exe checker/zhuyin-check.exe; do
+    if grep -qaF "$PWD" "$build/$program"; then
+      echo "$build/$program holds the path $PWD" >&2
+      status=1
+    fi
+  done
 done
 exit $status

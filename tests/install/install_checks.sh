@@ -215,7 +215,7 @@ destdir)
       fail "$page is not the page of $(basename "$command")"
   done
   # The programs find Qt where the system keeps it, through no RUNPATH or RPATH of their own.
-  for program in "$work/root$ZL_PREFIX/$program_dir"/*; do
+  for program in "$work/root$ZL_PREFIX/$program_dir"/* "$work/root$ZL_PREFIX/$ZL_BINDIR/zhuyin-check"; do
     readelf -d "$program" | grep -E '\((RUNPATH|RPATH)\)' &&
       fail "$(basename "$program") is installed with a library search path"
   done
@@ -282,6 +282,17 @@ launch)
     ((${#argv[@]})) || argv=("")
     expect_command "$launcher" 2 stderr "^Usage: zhuyin-lookup " "${argv[@]}"
   done
+  # --check runs the table checker, with no display needed: clean, a fault, an unreadable file.
+  printf 'ㄅㄚ=八\nㄅ一ㄢ=邊\n' >"$work/faulty.txt"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$launcher" --check "$ZL_TABLE" \
+    >"$work/cmd.out" 2>&1 || fail "--check finds faults in the bundled table"
+  [[ ! -s $work/cmd.out ]] || { fail "--check prints on a clean table"; cat "$work/cmd.out" >&2; }
+  expect_command env 1 stdout "^$work/faulty.txt:2:2: 一 \(U\+4E00\) in a reading: the Zhuyin symbol is ㄧ" \
+    -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 "$launcher" --check "$work/faulty.txt"
+  expect_command env 2 stderr "Cannot open file \"$work/missing.txt\"" LC_ALL=C "$launcher" --check \
+    "$work/missing.txt"
+  (cd "$work/own" && "$launcher" --check) || fail "--check without a file does not check ./phonetic.txt clean"
+
   # Folders with blanks, quotes and bytes that are not UTF-8: the table there is still found.
   odd=$work/$'odd dir \'"$ \xff\xfe'
   mkdir -p "$odd" && head -n 2 "$ZL_TABLE" >"$odd/phonetic.txt"
@@ -387,11 +398,11 @@ deb)
   # of the display check, a stack protector, which a function with no buffer does not get.
   # A sanitizer build has flags of its own.
   programs=()
-  ((ZL_HARDENED)) && programs=("$work/root/usr/$program_dir"/*)
+  ((ZL_HARDENED)) && programs=("$work/root/usr/$program_dir"/* "$work/root/usr/bin/zhuyin-check")
   ((ZL_HARDENED)) || echo "not a hardened build: no hardening checks"
   for program in "${programs[@]}"; do
     options=(--nofortify --nocfprotection)
-    [[ $(basename "$program") == Project1 ]] || options+=(--nostackprotector)
+    [[ $(basename "$program") == x11-check ]] && options+=(--nostackprotector)
     hardening-check "${options[@]}" "$program" || fail "hardening-check: $program"
     sections=$(readelf -SW "$program" | grep -oE ' \.(comment|note) ' || true)
     [[ -z $sections ]] || fail "$program keeps the sections $sections"

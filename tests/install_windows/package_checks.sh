@@ -16,7 +16,7 @@
 set -euo pipefail
 mode=$1 build=$2 work=$3
 packages=$(dirname "$work")/packages
-files="LICENSE.txt OGDL-Taiwan-1.0.txt Project1.exe phonetic.txt 讀我.txt"
+files="LICENSE.txt OGDL-Taiwan-1.0.txt Project1.exe phonetic.txt zhuyin-check.exe 讀我.txt"
 # The uninstall entry's key, under HKLM or HKCU.
 entry="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$ZL_REGISTRY_KEY"
 
@@ -99,6 +99,22 @@ check_folder() { # <folder> [extra file...]
   check_program_file "$folder/Project1.exe"
 }
 
+# zhuyin-check.exe in <folder>: a console program; in the folder it checks the table beside it
+# clean, and elsewhere it names a planted fault in the English line it must print.
+check_checker() { # <folder>
+  local dump out
+  dump=$("$ZL_OBJDUMP" -p "$1/zhuyin-check.exe")
+  grep -qE '^Subsystem[[:space:]]+00000003[[:space:]]+\(Windows CUI\)' <<<"$dump" ||
+    fail "zhuyin-check.exe is not a console program: $(grep '^Subsystem' <<<"$dump")"
+  (cd "$1" && wine_run zhuyin-check.exe) || fail "zhuyin-check.exe finds faults in the bundled table"
+  printf 'ㄅ一ㄢ=邊\r\n' >"$work/faulty.txt"
+  out=$(cd "$work" && wine_run "$1/zhuyin-check.exe" faulty.txt | tr -d '\r') &&
+    fail "zhuyin-check.exe exits with 0 on a fault"
+  [ "$out" = "faulty.txt:1:2: 一 (U+4E00) in a reading: the Zhuyin symbol is ㄧ (U+3127)" ] ||
+    fail "zhuyin-check.exe says: $out"
+  echo "ok: zhuyin-check.exe checks the table beside it clean and names a planted fault"
+}
+
 # Starts the program with `$@` (in the background) and checks that it came up on the bundled
 # table without an error box.
 expect_table_shown() {
@@ -159,6 +175,7 @@ zip)
   (cd "$work" && unzip -q "$packages"/*.zip)
   folder=$(echo "$work"/*/)
   check_folder "$folder"
+  check_checker "$folder"
   # Double-clicked, the program starts in its own folder and finds the table beside it.
   expect_table_shown sh -c "cd '$folder' && exec '$ZL_WINE_RUN' '$ZL_WINEPREFIX' Project1.exe"
   # The probe does see a failure: started elsewhere, the program shows the open error.

@@ -135,7 +135,8 @@ TEST(BadInput, UndefinedSequencesTakeOnePositionEach) {
       {"lead byte before a blank", "=\xA4 z", kWindowsConverter ? "=?z" : "=? z",
        kWindowsConverter ? 3 : 4},
       {"lead byte before CR LF", "=\xA4\r\nz", "=?\r\nz", 1},
-      {"lead byte before a NUL", std::string("=\xA4\0z", 4), std::string("=?\0z", 4), 4},
+      // The NUL shows as U+FFFD: one "?" in the Big5.
+      {"lead byte before a NUL", std::string("=\xA4\0z", 4), "=??z", 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

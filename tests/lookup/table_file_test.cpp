@@ -123,7 +123,7 @@ TEST(TableFile, UndefinedBytesAndEmptyFilesLoad) {
       {"empty", "", ""},
       {"lone lead before a break", "\xA4\nx", "?\r\nx"},
       {"unassigned pair", "a\xA3\xFE" "b", "a?b"},
-      {"NUL bytes", std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"NUL bytes, shown as U+FFFD", std::string("a\0b", 3), "a?b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

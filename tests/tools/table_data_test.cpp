@@ -145,8 +145,9 @@ TEST(TableData, LookupInTheCommittedTableGivesTheReadings) {
 
 TEST(TableData, CommittedTableIsWhatTheGeneratorMakes) {
   const fs::path folder = ZL_CNS_DIR;
-  if (!fs::exists(folder / kReadingsFileName) || !fs::exists(folder / kMappingFileName))
-    GTEST_SKIP() << "no CNS 11643 data in " << folder << " to regenerate the table from";
+  // The data is part of the repository: without it the table cannot be rebuilt, a fault.
+  ASSERT_TRUE(fs::exists(folder / kReadingsFileName) && fs::exists(folder / kMappingFileName))
+      << "no CNS 11643 data in " << folder << " to regenerate the table from";
   const std::string made = GenerateTable(folder).table;
   const std::string committed = ReadCommittedTable();
   if (made == committed) return;

@@ -3,6 +3,8 @@
 // view, and rows that are the view's wrapped lines.
 #include "window_support.h"
 
+#include "support/encoding_cases.h"
+
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -179,4 +181,22 @@ TEST(WindowLookup, LastOccurrenceIsScrolledIntoView) {
   ASSERT_EQ(ClickLookup(*w.form, "鳥").size(), 1);
   EXPECT_GT(w->RichEdit1->verticalScrollBar()->value(), 0);
   EXPECT_TRUE(w->RichEdit1->viewport()->rect().contains(w->RichEdit1->cursorRect()));
+}
+
+// The encoding cases both windows run (support/encoding_cases.h): each table file as the window
+// loads it shows its text and lists what the same table in Big5 lists.
+TEST(WindowLookup, EveryEncodingShowsItsTextAndListsWhatBig5Lists) {
+  for (const testsupport::EncodingCase& c : testsupport::EncodingCases()) {
+    SCOPED_TRACE(c.name);
+    Window w = CreateWithTable(c.file);
+    ShowAndActivate(*w.form);
+    EXPECT_EQ(w->RichEdit1->toPlainText().replace("\n", "\r\n"), QString::fromStdU16String(c.text));
+    for (const std::u16string& query : testsupport::EncodingQueries()) {
+      SCOPED_TRACE(lookup::big5::ToUtf8(query));
+      QStringList expected;
+      for (const std::u16string& line : testsupport::LookupInBig5(c.big5Table, query))
+        expected << QString::fromStdU16String(line);
+      EXPECT_EQ(ClickLookup(*w.form, QString::fromStdU16String(query)), expected);
+    }
+  }
 }

@@ -6,6 +6,7 @@
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
 #include "lookup/table_file.h"
+#include "support/encoding_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -254,5 +255,21 @@ TEST(Win32Lookup, ALineBreakAsTheQueryListsEveryBreakOnce) {
     w->Edit1->SetText(query);
     EXPECT_EQ(w->Edit1->Text(), u"");
     EXPECT_EQ(ClickLookup(*w.form, u"八\n媽").size(), 2u); // 八 alone
+  }
+}
+
+// The encoding cases both windows run (support/encoding_cases.h): each table file as the window
+// loads it shows its text and lists what the same table in Big5 lists.
+TEST(Win32Lookup, EveryEncodingShowsItsTextAndListsWhatBig5Lists) {
+  for (const testsupport::EncodingCase& c : testsupport::EncodingCases()) {
+    SCOPED_TRACE(c.name);
+    Window w = CreateWithTable(c.file);
+    ShowAndActivate(*w.form);
+    EXPECT_EQ(lookup::big5::ToUtf8(lookup::NormalizeLineBreaks(Utf16(View(*w.form).ControlText()))),
+              lookup::big5::ToUtf8(c.text));
+    for (const std::u16string& query : testsupport::EncodingQueries()) {
+      SCOPED_TRACE(lookup::big5::ToUtf8(query));
+      EXPECT_EQ(ClickLookup(*w.form, query), testsupport::LookupInBig5(c.big5Table, query));
+    }
   }
 }
