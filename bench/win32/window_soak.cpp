@@ -6,7 +6,7 @@
 // the core's lookup over the control's own text, laid out in the control's own lines; so are the
 // view's Big5 text and the query field's text.
 // Usage: win32_window_soak [lookups, default 1000] [seed]
-#include "window_support.h"
+#include "window_win32/window_support.h"
 
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
