@@ -52,7 +52,7 @@ TEST(WindowErrors, CaptionIsTheProgramFileNameCutAtItsFirstDot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
-    EXPECT_EQ(framework::qt::TitleFromFileName(c.path), c.title);
+    EXPECT_EQ(framework::TitleFromFileName(c.path.toStdU16String()), c.title.toStdU16String());
   }
   // This program's own: the test executable's name by the same rule.
   EXPECT_EQ(framework::Application->Title(), u"window_tests");
