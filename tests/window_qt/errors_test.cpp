@@ -40,24 +40,6 @@ TEST(WindowErrors, TextEndsInAFullStopUnlessItEndsInOneOrInACharacterBeforeIt) {
   }
 }
 
-TEST(WindowErrors, CaptionIsTheProgramFileNameCutAtItsFirstDot) {
-  struct Case {
-    QString path, title;
-  } cases[] = {
-      {"/usr/bin/Project1", "Project1"},
-      {"/opt/x/PROJECT1.EXE", "Project1"},
-      {"/home/a.b/tool.test.bin", "tool"},
-      {"relative/ÄÖÜ", "Äöü"},
-      {"/x/p", "p"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path.toStdString());
-    EXPECT_EQ(framework::TitleFromFileName(c.path.toStdU16String()), c.title.toStdU16String());
-  }
-  // This program's own: the test executable's name by the same rule.
-  EXPECT_EQ(framework::Application->Title(), u"window_tests");
-}
-
 TEST(WindowErrors, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
   BoxCatcher catcher;
   Window w = CreateWithoutTable();

@@ -34,24 +34,6 @@ std::u16string OpenErrorBox(const std::string& dir, DWORD error) {
 
 } // namespace
 
-TEST(Win32Errors, CaptionIsTheProgramFileNameCutAtItsFirstDot) {
-  struct Case {
-    std::u16string path, title;
-  } cases[] = {
-      {u"C:\\Program Files\\Zhuyin\\Project1.exe", u"Project1"},
-      {u"C:\\x\\PROJECT1.EXE", u"Project1"},
-      {u"D:\\a.b\\tool.test.exe", u"tool"},
-      {u"relative/ÄÖÜ.exe", u"Äöü"},
-      {u"C:\\p", u"p"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(lookup::big5::ToUtf8(c.path));
-    EXPECT_EQ(framework::TitleFromFileName(c.path), c.title);
-  }
-  // This program's own: the test program's name by the same rule.
-  EXPECT_EQ(framework::Application->Title(), u"win32_window_tests");
-}
-
 TEST(Win32Errors, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
   BoxCatcher catcher;
   bool windowShownMeanwhile = false;

@@ -1,0 +1,212 @@
+// The scenarios every window runs, written once over the driver (window_driver.h): the caption
+// rule, lookups by the button with the occurrence left selected, repeated lookups, text typed
+// into the view, rows that are the view's wrapped lines, a hidden window's layout, and the last
+// occurrence scrolled into view. Built into each window's test program with its own driver.
+#include "support/window_driver.h"
+
+#include "framework/application.h"
+#include "lookup/big5.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+std::u16string U16(const char* utf8) { return lookup::big5::FromUtf8(utf8); }
+
+std::u16string First(const Lines& lines) { return lines.empty() ? u"" : lines[0]; }
+
+// The row and column the view shows for the first occurrence of `ch` in table line
+// `paragraph`, read from the widget's own layout; the column counts Big5 bytes, two per
+// character.
+struct Place {
+  int row = 0;
+  int column = 0;
+};
+Place ShownPlace(WindowDriver& d, int paragraph, char16_t ch) {
+  const std::vector<ShownLine> lines = d.ShownLines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].paragraph != paragraph)
+      continue;
+    const std::size_t at = lines[i].text.find(ch);
+    if (at == std::u16string::npos)
+      continue;
+    const std::string before = lookup::big5::Encode(lines[i].text.substr(0, at));
+    return {static_cast<int>(i) + 1, static_cast<int>(before.size()) + 1};
+  }
+  return {};
+}
+
+} // namespace
+
+TEST(WindowScenario, CaptionIsTheProgramFileNameCutAtItsFirstDot) {
+  struct Case {
+    std::u16string path, title;
+  } cases[] = {
+      {u"/usr/bin/Project1", u"Project1"},
+      {u"/opt/x/PROJECT1.EXE", u"Project1"},
+      {u"/home/a.b/tool.test.bin", u"tool"},
+      {u"relative/ÄÖÜ", u"Äöü"},
+      {u"/x/p", u"p"},
+      {u"C:\\Program Files\\Zhuyin\\Project1.exe", u"Project1"},
+      {u"C:\\x\\PROJECT1.EXE", u"Project1"},
+      {u"D:\\a.b\\tool.test.exe", u"tool"},
+      {u"relative/ÄÖÜ.exe", u"Äöü"},
+      {u"C:\\p", u"p"},
+      {u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(lookup::big5::ToUtf8(c.path));
+    EXPECT_EQ(framework::TitleFromFileName(c.path), c.title);
+  }
+  // This program's own: the test program's name by the same rule.
+  EXPECT_EQ(lookup::big5::ToUtf8(framework::Application->Title()), ZL_TEST_PROGRAM_NAME);
+}
+
+TEST(WindowScenario, ClickListsTheOccurrencesAndLeavesTheLastSelected) {
+  const auto d = NewDriver();
+  TForm1& form = d->CreateWithTable();
+  d->ShowAndActivate();
+  for (const LookupCase& c : LookupCases()) {
+    SCOPED_TRACE(c.query);
+    Lines expected;
+    for (const Found& f : c.lines)
+      expected.push_back(Line(f.row, f.column, U16(f.reading)));
+    Lines lines = d->ClickLookup(U16(c.query));
+    lines.resize(std::min(lines.size(), std::size_t{3}));
+    EXPECT_EQ(lines, expected);
+  }
+
+  d->ClickLookup(u"八");
+  // The second 八: the first line (11 bytes) and its CR LF, then 7 bytes into the second.
+  EXPECT_EQ(form.RichEdit1->SelStart(), 20);
+  EXPECT_EQ(form.RichEdit1->SelLength(), 2);
+  EXPECT_EQ(d->SelectedText(), u"八");
+  // In the widget: paragraph 1, after "ㄅㄚˋ=".
+  EXPECT_EQ(d->ViewSelection(), (WidgetSelection{1, 4, 1}));
+  // Looking up never moves the focus.
+  EXPECT_EQ(d->Focused(), form.Button1);
+  // The caret at the end: Shift+Right in the view takes in the character after it.
+  d->Focus(form.RichEdit1);
+  d->Press(Key::Right, kShift);
+  EXPECT_EQ(d->SelectedText(), u"八爸");
+
+  d->ClickLookup(u"鳥");
+  EXPECT_EQ(d->ViewSelection(), (WidgetSelection{0, 0, 0}));
+}
+
+TEST(WindowScenario, RepeatedLookupReplacesTheListAlsoAfterTheSelectionMoved) {
+  const auto d = NewDriver();
+  TForm1& form = d->CreateWithTable();
+  d->ShowAndActivate();
+  const Lines first = d->ClickLookup(u"八");
+  ASSERT_EQ(first.size(), 2u);
+  d->Click(form.RichEdit1, 100, 100);
+  d->Press(Key::LetterA, kControl); // everything selected
+  ASSERT_NE(d->ViewSelection(), (WidgetSelection{1, 4, 1}));
+  EXPECT_EQ(d->ClickLookup(u"八"), first);
+  EXPECT_EQ(d->ClickLookup(u"八"), first);
+  EXPECT_EQ(d->ClickLookup(u"媽").size(), 1u);
+}
+
+TEST(WindowScenario, TextTypedIntoTheViewIsFoundByTheNextLookup) {
+  const auto d = NewDriver();
+  TForm1& form = d->CreateWithTable();
+  d->ShowAndActivate();
+  const Place wrapped = ShownPlace(*d, 4, u'龍');
+  const Place last = ShownPlace(*d, 5, u'龍');
+  ASSERT_EQ(d->ClickLookup(u"龍").size(), 2u);
+
+  // A new line at the end, and a character typed inside the first line.
+  d->Focus(form.RichEdit1);
+  d->Press(Key::End, kControl);
+  d->Press(Key::Enter);
+  d->Type(u"ㄌㄨㄥˇ=龍");
+  d->SetCaret(0, 3); // after "ㄅㄚ="
+  d->Type(u"龍");
+
+  const Lines expected = {Line(1, 6, u"ㄅㄚ"), Line(wrapped.row, wrapped.column, u"ㄧˋ"),
+                          Line(last.row, last.column, u"ㄌㄨㄥˊ"), Line(last.row + 1, 10, u"ㄌㄨㄥˇ")};
+  EXPECT_EQ(d->ClickLookup(u"龍"), expected);
+  // The view's text, not the file's, is what was searched: 八 moved two bytes on in line 1.
+  EXPECT_EQ(First(d->ClickLookup(u"八")), Line(1, 8, u"ㄅㄚ"));
+
+  // Removing the line break joins the lines; the rows follow.
+  d->Focus(form.RichEdit1);
+  d->SetCaret(0, 7); // the end of the first line
+  d->Press(Key::Delete);
+  EXPECT_EQ(d->ClickLookup(u"媽"), Lines{Line(2, 6, u"ㄇㄚ")});
+}
+
+TEST(WindowScenario, ALongTableLineWrapsAndTheRowIsTheViewLineShown) {
+  const auto d = NewDriver();
+  TForm1& form = d->CreateWithTable();
+  d->ShowAndActivate();
+  const std::vector<ShownLine> shown = d->ShownLines();
+  ASSERT_GT(shown.size(), kTableLineCount) << "the long line does not wrap";
+  const Place wrapped = ShownPlace(*d, 4, u'龍');
+  ASSERT_GT(wrapped.row, 5) << "龍 is not on a wrapped remainder";
+  ASSERT_GT(wrapped.column, 0);
+  const Place last = ShownPlace(*d, 5, u'龍');
+
+  // The reading is the table line's, though the view line holds no "=".
+  EXPECT_EQ(d->ClickLookup(u"龍"), (Lines{Line(wrapped.row, wrapped.column, u"ㄧˋ"),
+                                          Line(last.row, last.column, u"ㄌㄨㄥˊ")}));
+  // The line query agrees with the widget about where that view line starts.
+  lookup::Position tableLineStart = 0;
+  for (int i = 0; i < 4; ++i)
+    tableLineStart += static_cast<lookup::Position>(B5(kTableLines[i]).size()) + 2;
+  const ShownLine& line = shown[wrapped.row - 1];
+  const std::u16string paragraph = U16(kTableLines[4]);
+  EXPECT_EQ(form.RichEdit1->Perform(framework::EM_LINEINDEX, wrapped.row - 1, 0),
+            tableLineStart + static_cast<lookup::Position>(
+                                 lookup::big5::Encode(paragraph.substr(0, line.start)).size()));
+  // A view line's name is its own text before "=": empty for a wrapped remainder.
+  EXPECT_EQ(form.RichEdit1->Lines->Names(wrapped.row - 1), "");
+  EXPECT_EQ(form.RichEdit1->Lines->Names(4), B5("ㄧˋ"));
+
+  // A narrower view wraps sooner; the rows follow the new layout.
+  d->ResizeView(-120);
+  const Place narrow = ShownPlace(*d, 4, u'龍');
+  EXPECT_GT(narrow.row, wrapped.row);
+  EXPECT_EQ(First(d->ClickLookup(u"龍")), Line(narrow.row, narrow.column, u"ㄧˋ"));
+}
+
+TEST(WindowScenario, HiddenWindowLaysOutAtItsRealWidth) {
+  const auto d = NewDriver();
+  d->CreateWithTable();
+  // Never shown yet: the lookup itself must lay the view out as it will show.
+  const Lines hidden = d->ClickLookup(u"龍");
+  d->ShowAndActivate();
+  const Place wrapped = ShownPlace(*d, 4, u'龍');
+  ASSERT_GT(wrapped.row, 5);
+  EXPECT_EQ(First(hidden), Line(wrapped.row, wrapped.column, u"ㄧˋ"));
+  EXPECT_EQ(d->ClickLookup(u"龍"), hidden);
+}
+
+TEST(WindowScenario, LastOccurrenceIsScrolledIntoView) {
+  std::string table = TableBig5();
+  for (int i = 0; i < 300; ++i)
+    table += "\r\n" + B5("ㄆㄚ=爬");
+  table += "\r\n" + B5("ㄋㄧㄠˇ=鳥");
+  const auto d = NewDriver();
+  TForm1& form = d->CreateWithTable(table);
+  d->ShowAndActivate();
+  ASSERT_EQ(d->FirstVisibleLine(), 0);
+  ASSERT_EQ(d->ClickLookup(u"鳥").size(), 1u);
+  EXPECT_GT(d->FirstVisibleLine(), 0);
+  EXPECT_TRUE(d->CaretVisible());
+
+  // Setting the start alone scrolls nowhere.
+  const int top = d->FirstVisibleLine();
+  form.RichEdit1->SetSelStart(0);
+  d->Settle();
+  EXPECT_EQ(d->FirstVisibleLine(), top);
+}
