@@ -15,7 +15,7 @@
 namespace testsupport {
 
 // Keys the scenarios press, with their modifiers.
-enum class Key { Enter, Space, Tab, Escape, Right, End, Delete, LetterA, LetterC };
+enum class Key { Enter, KeypadEnter, Space, Tab, Escape, Right, End, Delete, LetterA, LetterC };
 enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kControl = 2 };
 
 // A line of the view as its widget lays it out: its paragraph (table line), where it starts in
@@ -53,6 +53,8 @@ public:
   virtual void ShowAndActivate() = 0;
   // Handles what is waiting, as the program's message loop does.
   virtual void Settle() = 0;
+  // Whether the window is shown.
+  virtual bool WindowShown() = 0;
 
   // A lookup of `query` by a click on the button; gives the list's lines.
   virtual std::vector<std::u16string> ClickLookup(const std::u16string& query) = 0;

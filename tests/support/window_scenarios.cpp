@@ -210,3 +210,74 @@ TEST(WindowScenario, LastOccurrenceIsScrolledIntoView) {
   d->Settle();
   EXPECT_EQ(d->FirstVisibleLine(), top);
 }
+
+namespace {
+// The name of one of the window's controls, for a failure's message.
+std::string NameOf(const TForm1& form, const framework::TControl* control) {
+  const std::pair<const framework::TControl*, const char*> names[] = {
+      {form.Button1, "Button1"}, {form.Edit1, "Edit1"},   {form.RichEdit1, "RichEdit1"},
+      {form.ListBox1, "ListBox1"}, {form.Label1, "Label1"}, {form.Panel1, "Panel1"}};
+  for (const auto& [c, name] : names)
+    if (c == control)
+      return name;
+  return control ? "another control" : "nothing";
+}
+} // namespace
+
+TEST(WindowScenario, ButtonHasTheFocusAtStartAndTabCyclesTheFourControls) {
+  const auto d = NewDriver();
+  TForm1& form = d->CreateWithTable();
+  d->ShowAndActivate();
+  EXPECT_EQ(NameOf(form, d->Focused()), "Button1");
+
+  const framework::TControl *button = form.Button1, *field = form.Edit1, *view = form.RichEdit1,
+                           *list = form.ListBox1;
+  for (const framework::TControl* next : {field, view, list, button, field}) {
+    d->Press(Key::Tab);
+    EXPECT_EQ(NameOf(form, d->Focused()), NameOf(form, next));
+  }
+  for (const framework::TControl* next : {button, list, view, field}) {
+    d->Press(Key::Tab, kShift);
+    EXPECT_EQ(NameOf(form, d->Focused()), NameOf(form, next));
+  }
+  // Tab in the view moved the focus on and typed nothing.
+  EXPECT_EQ(form.RichEdit1->Text(), TableBig5());
+  // Neither the panel nor the label takes the focus, not even when clicked.
+  for (framework::TControl* c : {static_cast<framework::TControl*>(form.Panel1),
+                                 static_cast<framework::TControl*>(form.Label1)}) {
+    d->Click(c, 3, 3);
+    EXPECT_EQ(NameOf(form, d->Focused()), "Edit1") << "after a click on " << NameOf(form, c);
+  }
+}
+
+TEST(WindowScenario, EnterOrSpaceOnTheButtonLooksUpEnterInTheFieldDoesNot) {
+  struct Case {
+    const char* name;
+    bool onButton;
+    Key key;
+    unsigned modifiers;
+    bool looksUp;
+  } cases[] = {
+      {"Enter in the field", false, Key::Enter, kNoModifier, false},
+      {"keypad Enter in the field", false, Key::KeypadEnter, kNoModifier, false},
+      {"Ctrl+Enter in the field", false, Key::Enter, kControl, false},
+      {"Escape in the field", false, Key::Escape, kNoModifier, false},
+      {"Enter on the button", true, Key::Enter, kNoModifier, true},
+      {"keypad Enter on the button", true, Key::KeypadEnter, kNoModifier, true},
+      {"Space on the button", true, Key::Space, kNoModifier, true},
+      {"a letter on the button", true, Key::LetterA, kNoModifier, false},
+      {"Escape on the button", true, Key::Escape, kNoModifier, false},
+  };
+  const auto d = NewDriver();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TForm1& form = d->CreateWithTable();
+    d->ShowAndActivate();
+    form.Edit1->SetText(u"媽");
+    d->Focus(c.onButton ? static_cast<framework::TControl*>(form.Button1) : form.Edit1);
+    d->Press(c.key, c.modifiers);
+    EXPECT_EQ(d->ListLines().size(), c.looksUp ? 1u : 0u);
+    EXPECT_EQ(form.Edit1->Text(), u"媽");
+    EXPECT_TRUE(d->WindowShown()) << "a key closed the window";
+  }
+}

@@ -39,6 +39,7 @@ public:
   std::string Folder() const override { return window_.dir->path(); }
   void ShowAndActivate() override { windowtest::ShowAndActivate(*window_.form); }
   void Settle() override { QTest::qWait(10); }
+  bool WindowShown() override { return window_.ui.window->isVisible(); }
 
   std::vector<std::u16string> ClickLookup(const std::u16string& query) override {
     return Utf16Lines(windowtest::ClickLookup(*window_.form, AsQString(query)));
@@ -62,6 +63,7 @@ public:
     Qt::Key qtKey = Qt::Key_unknown;
     switch (key) {
     case Key::Enter: qtKey = Qt::Key_Return; break;
+    case Key::KeypadEnter: qtKey = Qt::Key_Enter, qtModifiers |= Qt::KeypadModifier; break;
     case Key::Space: qtKey = Qt::Key_Space; break;
     case Key::Tab:
       qtKey = modifiers & kShift ? Qt::Key_Backtab : Qt::Key_Tab;

@@ -26,6 +26,7 @@ public:
   std::string Folder() const override { return window_.dir->path(); }
   void ShowAndActivate() override { win32test::ShowAndActivate(*window_.form); }
   void Settle() override { win32test::Pump(); }
+  bool WindowShown() override { return IsWindowVisible(win32test::FormHandle(*window_.form)); }
 
   std::vector<std::u16string> ClickLookup(const std::u16string& query) override {
     return win32test::ClickLookup(*window_.form, query);
@@ -49,9 +50,14 @@ public:
       held.push_back(VK_SHIFT);
     if (modifiers & kControl)
       held.push_back(VK_CONTROL);
+    if (key == Key::KeypadEnter) {
+      win32test::Key(VK_RETURN, held, true); // Enter of the keypad: the extended Return
+      return;
+    }
     WORD vk = 0;
     switch (key) {
     case Key::Enter: vk = VK_RETURN; break;
+    case Key::KeypadEnter: break;
     case Key::Space: vk = VK_SPACE; break;
     case Key::Tab: vk = VK_TAB; break;
     case Key::Escape: vk = VK_ESCAPE; break;

@@ -107,12 +107,15 @@ INPUT KeyInput(WORD vk, bool up) {
 }
 } // namespace
 
-void Key(WORD vk, std::vector<WORD> modifiers) {
+void Key(WORD vk, std::vector<WORD> modifiers, bool extended) {
   std::vector<INPUT> inputs;
   for (WORD m : modifiers)
     inputs.push_back(KeyInput(m, false));
   inputs.push_back(KeyInput(vk, false));
   inputs.push_back(KeyInput(vk, true));
+  if (extended)
+    for (std::size_t i = inputs.size() - 2; i < inputs.size(); ++i)
+      inputs[i].ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
     inputs.push_back(KeyInput(*it, true));
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));

@@ -51,7 +51,8 @@ void ShowAndActivate(TForm1& form);
 
 // Keys through the system's input queue, handled by the message loop: a virtual key pressed
 // and released with the given modifiers held (VK_SHIFT, VK_CONTROL), and text typed.
-void Key(WORD vk, std::vector<WORD> modifiers = {});
+// `extended`: the key of that code on the keypad (Enter) or the extended block.
+void Key(WORD vk, std::vector<WORD> modifiers = {}, bool extended = false);
 void Type(std::u16string_view text);
 // A left click at a point of a window's client area, through the input queue.
 void Click(HWND window, POINT at);
