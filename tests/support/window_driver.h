@@ -82,6 +82,26 @@ public:
   // The first view line shown at the top, and whether the caret is inside the visible part.
   virtual int FirstVisibleLine() = 0;
   virtual bool CaretVisible() = 0;
+
+  // The clipboard's text, and the clipboard given `text`.
+  virtual std::u16string Clipboard() = 0;
+  virtual void SetClipboard(const std::u16string& text) = 0;
+  // The break between the lines the list copies together.
+  virtual std::u16string CopiedLineBreak() const = 0;
+  // The list's selected line (-1 for none); a line selected from code; a left click on a line.
+  virtual int SelectedListLine() = 0;
+  virtual void SelectListLine(int line) = 0;
+  virtual void ClickListLine(int line) = 0;
+  // The list's context menu opened (by a right click on line `under`, -1 below the last line,
+  // or by the menu key), read while it shows, and its entry `choose` clicked; a greyed entry
+  // clicked leaves the menu open, and it is then closed as the user would.
+  struct ShownMenu {
+    std::vector<std::u16string> captions;  // without their keys
+    std::vector<std::u16string> shortcuts; // the key shown beside each, "" for none
+    std::vector<bool> enabled;
+    int selected = -2; // the list's selected line while the menu showed
+  };
+  virtual ShownMenu OpenListMenuAndChoose(bool byMouse, int under, int choose) = 0;
 };
 
 // The driver of the platform the test program runs on.

@@ -1,8 +1,12 @@
 // The scenarios every window runs, written once over the driver (window_driver.h): the caption
 // rule, lookups by the button with the occurrence left selected, repeated lookups, text typed
-// into the view, rows that are the view's wrapped lines, a hidden window's layout, and the last
-// occurrence scrolled into view. Built into each window's test program with its own driver.
+// into the view, rows that are the view's wrapped lines, a hidden window's layout, the last
+// occurrence scrolled into view, the focus and the keys that start a lookup, and the list's copy
+// commands (support/list_copy_cases.h). Built into each window's test program with its own
+// driver.
 #include "support/window_driver.h"
+
+#include "support/list_copy_cases.h"
 
 #include "framework/application.h"
 #include "lookup/big5.h"
@@ -279,5 +283,97 @@ TEST(WindowScenario, EnterOrSpaceOnTheButtonLooksUpEnterInTheFieldDoesNot) {
     EXPECT_EQ(d->ListLines().size(), c.looksUp ? 1u : 0u);
     EXPECT_EQ(form.Edit1->Text(), u"媽");
     EXPECT_TRUE(d->WindowShown()) << "a key closed the window";
+  }
+}
+
+// --- copying results, through the clipboard (none on a headless Wayland: WindowScenarioClipboard)
+
+namespace {
+
+const std::u16string kUntouched = u"clipboard before";
+
+// The window after a lookup of ㄚ, which lists three lines, with the clipboard holding
+// kUntouched; what copying must leave as it is.
+struct Listed {
+  TForm1* form = nullptr;
+  Lines lines;
+  std::string table;
+  lookup::Position selStart = 0, selLength = 0;
+};
+Listed LookUpThreeLines(WindowDriver& d) {
+  Listed l;
+  l.form = &d.CreateWithTable();
+  d.ShowAndActivate();
+  l.lines = d.ClickLookup(u"ㄚ");
+  l.table = l.form->RichEdit1->Text();
+  l.selStart = l.form->RichEdit1->SelStart();
+  l.selLength = l.form->RichEdit1->SelLength();
+  d.SetClipboard(kUntouched);
+  return l;
+}
+
+void ExpectNothingElseChanged(WindowDriver& d, const Listed& l) {
+  EXPECT_EQ(d.ListLines(), l.lines);
+  EXPECT_EQ(l.form->RichEdit1->Text(), l.table);
+  EXPECT_EQ(l.form->RichEdit1->SelStart(), l.selStart);
+  EXPECT_EQ(l.form->RichEdit1->SelLength(), l.selLength);
+}
+
+} // namespace
+
+TEST(WindowScenarioClipboard, ContextMenuCopiesTheLineUnderThePointerOrEveryLine) {
+  const auto d = NewDriver();
+  for (const ListMenuCase& c : kListMenuCases) {
+    SCOPED_TRACE(c.name);
+    Listed l = LookUpThreeLines(*d);
+    ASSERT_EQ(l.lines.size(), 3u);
+    if (c.emptied) {
+      l.form->ListBox1->Items->Clear();
+      l.lines.clear();
+      d->Settle();
+    }
+    d->Focus(l.form->ListBox1);
+    if (c.selectedBefore >= 0)
+      d->SelectListLine(c.selectedBefore);
+
+    const WindowDriver::ShownMenu menu = d->OpenListMenuAndChoose(
+        c.how == MenuOpened::ByMouse, c.under, c.chosen == framework::ListCopy::Line ? 0 : 1);
+    ASSERT_EQ(menu.captions.size(), 2u);
+    EXPECT_EQ(menu.captions[0], u"複製");
+    EXPECT_EQ(menu.shortcuts[0], u"Ctrl+C");
+    EXPECT_EQ(menu.captions[1], u"全部複製");
+    EXPECT_EQ(menu.shortcuts[1], u"");
+    EXPECT_EQ(menu.enabled[0], c.lineEnabled);
+    EXPECT_EQ(menu.enabled[1], c.allEnabled);
+    EXPECT_EQ(menu.selected, c.selectedAfter);
+
+    std::u16string expected = kUntouched;
+    if (c.copied == kCopiesAll) {
+      expected.clear();
+      for (std::size_t i = 0; i < l.lines.size(); ++i)
+        expected += (i ? d->CopiedLineBreak() : u"") + l.lines[i];
+    } else if (c.copied >= 0) {
+      expected = l.lines[static_cast<std::size_t>(c.copied)];
+    }
+    EXPECT_EQ(d->Clipboard(), expected);
+    EXPECT_EQ(d->SelectedListLine(), c.selectedAfter);
+    EXPECT_EQ(NameOf(*l.form, d->Focused()), "ListBox1");
+    ExpectNothingElseChanged(*d, l);
+  }
+}
+
+TEST(WindowScenarioClipboard, CopyKeyCopiesTheSelectedLine) {
+  const auto d = NewDriver();
+  for (const CopyKeyCase& c : kCopyKeyCases) {
+    SCOPED_TRACE(c.name);
+    Listed l = LookUpThreeLines(*d);
+    d->Focus(l.form->ListBox1);
+    if (c.selected >= 0)
+      d->ClickListLine(c.selected);
+    ASSERT_EQ(d->SelectedListLine(), c.selected);
+    d->Press(Key::LetterC, kControl);
+    EXPECT_EQ(d->Clipboard(),
+              c.selected >= 0 ? l.lines[static_cast<std::size_t>(c.selected)] : kUntouched);
+    ExpectNothingElseChanged(*d, l);
   }
 }

@@ -6,6 +6,9 @@
 #include "support/window_driver.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -115,6 +118,58 @@ public:
   int FirstVisibleLine() override { return window_->RichEdit1->verticalScrollBar()->value(); }
   bool CaretVisible() override {
     return window_->RichEdit1->viewport()->rect().contains(window_->RichEdit1->cursorRect());
+  }
+
+  std::u16string Clipboard() override {
+    return QGuiApplication::clipboard()->text().toStdU16String();
+  }
+  void SetClipboard(const std::u16string& text) override {
+    QGuiApplication::clipboard()->setText(AsQString(text));
+  }
+  std::u16string CopiedLineBreak() const override { return u"\n"; }
+  int SelectedListLine() override {
+    const QList<QListWidgetItem*> selected = window_->ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : window_->ListBox1->row(selected.first());
+  }
+  void SelectListLine(int line) override { window_->ListBox1->setCurrentRow(line); }
+  void ClickListLine(int line) override {
+    framework::qt::TListBox& list = *window_->ListBox1;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(line)).center());
+  }
+  ShownMenu OpenListMenuAndChoose(bool byMouse, int under, int choose) override {
+    framework::qt::TListBox& list = *window_->ListBox1;
+    QWidget* viewport = list.viewport();
+    if (byMouse) {
+      const QPoint at = under >= 0 ? list.visualItemRect(list.item(under)).center()
+                                   : QPoint(10, viewport->height() - 5);
+      QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+      QApplication::sendEvent(viewport, &event);
+    } else {
+      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), list.mapToGlobal(QPoint()));
+      QApplication::sendEvent(&list, &event);
+    }
+    ShownMenu shown;
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_NE(menu, nullptr) << "no menu";
+    if (!menu)
+      return shown;
+    const QList<QAction*> entries = menu->actions();
+    for (QAction* entry : entries) {
+      shown.captions.push_back(entry->text().toStdU16String());
+      shown.shortcuts.push_back(entry->shortcut().toString().toStdU16String());
+      shown.enabled.push_back(entry->isEnabled());
+    }
+    shown.selected = SelectedListLine();
+    if (choose < entries.size()) {
+      QAction* chosen = entries[choose];
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+      if (!chosen->isEnabled())
+        menu->close(); // a greyed entry, clicked, leaves the menu open
+    }
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stayed open";
+    return shown;
   }
 
 private:

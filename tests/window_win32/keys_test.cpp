@@ -1,7 +1,7 @@
 // Focus and keys through the system's input queue and the program's own message loop: Enter
 // right after the start, the query field's select-all, and the view's Enter. The tab order, the
-// focus at start and the keys that start a lookup: support/window_scenarios.cpp; the list's copy
-// keys: list_copy_test.cpp.
+// focus at start, the keys that start a lookup and the list's copy key:
+// support/window_scenarios.cpp.
 #include "window_support.h"
 
 #include <gtest/gtest.h>

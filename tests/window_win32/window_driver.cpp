@@ -10,6 +10,87 @@ namespace testsupport {
 namespace {
 
 using framework::win32::HandleOf;
+using framework::win32::Utf16;
+
+int SelectedRow(HWND list) {
+  const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  return selected == LB_ERR ? -1 : static_cast<int>(selected);
+}
+
+// A point of the list's client area: the middle of line `line`, or below the last line.
+POINT PointAt(HWND list, int line) {
+  RECT r{};
+  if (line >= 0) {
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&r));
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  GetClientRect(list, &r);
+  return {10, r.bottom - 5};
+}
+
+// The menu as it showed, read from inside its own message loop, and the entry clicked there.
+struct MenuDriver {
+  HWND list = nullptr;
+  int choose = 0;
+  int ticks = 0;
+  bool seen = false;
+  WindowDriver::ShownMenu menu;
+};
+MenuDriver* menuDriver = nullptr;
+
+HWND ShownMenuWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM p) -> BOOL {
+        wchar_t cls[16] = {};
+        GetClassNameW(w, cls, 16);
+        if (wcscmp(cls, L"#32768") == 0 && IsWindowVisible(w)) {
+          *reinterpret_cast<HWND*>(p) = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+void CALLBACK DriveMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  MenuDriver& d = *menuDriver;
+  const HWND window = ShownMenuWindow();
+  if (++d.ticks > 100 || (d.seen && !window)) {
+    KillTimer(nullptr, id);
+    return;
+  }
+  if (!window)
+    return;
+  if (d.seen) {
+    // Still open after the click, which chose a greyed entry: closed as the user would.
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    return;
+  }
+  d.seen = true;
+  const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+    wchar_t caption[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
+    // The key the entry shows stands after a tab.
+    const std::u16string text = Utf16(caption);
+    const std::size_t tab = text.find(u'\t');
+    d.menu.captions.push_back(text.substr(0, tab));
+    d.menu.shortcuts.push_back(tab == std::u16string::npos ? u"" : text.substr(tab + 1));
+    d.menu.enabled.push_back(
+        (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0);
+  }
+  d.menu.selected = SelectedRow(d.list);
+  RECT item{};
+  GetMenuItemRect(nullptr, menu, static_cast<UINT>(d.choose), &item);
+  win32test::SendClick({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+}
 
 class Win32Driver : public WindowDriver {
 public:
@@ -119,8 +200,50 @@ public:
     return at.x >= 0 && at.x < client.right && at.y >= 0 && at.y < client.bottom;
   }
 
+  std::u16string Clipboard() override {
+    std::u16string text;
+    if (!OpenClipboard(nullptr))
+      return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      text = reinterpret_cast<const char16_t*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+  }
+  void SetClipboard(const std::u16string& text) override {
+    win32test::SetClipboardText(nullptr, framework::win32::Wide(text));
+  }
+  std::u16string CopiedLineBreak() const override { return u"\r\n"; }
+  int SelectedListLine() override { return SelectedRow(List()); }
+  void SelectListLine(int line) override {
+    SendMessageW(List(), LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+    win32test::Pump();
+  }
+  void ClickListLine(int line) override { win32test::Click(List(), PointAt(List(), line)); }
+  ShownMenu OpenListMenuAndChoose(bool byMouse, int under, int choose) override {
+    MenuDriver d;
+    d.list = List();
+    d.choose = choose;
+    menuDriver = &d;
+    SetTimer(nullptr, 0, 100, DriveMenu);
+    if (byMouse) {
+      POINT at = PointAt(List(), under);
+      ClientToScreen(List(), &at);
+      win32test::SendClick(at, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    } else {
+      win32test::Key(VK_F10, {VK_SHIFT});
+    }
+    win32test::Pump();
+    menuDriver = nullptr;
+    EXPECT_TRUE(d.seen) << "no menu";
+    EXPECT_EQ(ShownMenuWindow(), nullptr) << "the menu stayed open";
+    return d.menu;
+  }
+
 private:
   HWND View() const { return HandleOf(window_.form->RichEdit1); }
+  HWND List() const { return HandleOf(window_.form->ListBox1); }
   CHARRANGE ControlSelection() const {
     CHARRANGE range{};
     SendMessageW(View(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
