@@ -102,6 +102,20 @@ public:
     int selected = -2; // the list's selected line while the menu showed
   };
   virtual ShownMenu OpenListMenuAndChoose(bool byMouse, int under, int choose) = 0;
+
+  // From now on, as long as the driver lives, every message box that shows is read and closed
+  // with its OK button; the boxes read so far.
+  struct ShownBox {
+    std::u16string text;
+    std::u16string caption;
+    bool stopIcon = false;
+    std::vector<std::u16string> buttons;
+    bool windowShownMeanwhile = false; // the main window was visible while the box showed
+  };
+  virtual void CatchBoxes() = 0;
+  virtual std::vector<ShownBox> CaughtBoxes() = 0;
+  // The error box's text for a folder without a phonetic.txt, in the system's words.
+  virtual std::u16string MissingTableText(const std::string& folder) = 0;
 };
 
 // The driver of the platform the test program runs on.

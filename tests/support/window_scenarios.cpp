@@ -377,3 +377,31 @@ TEST(WindowScenarioClipboard, CopyKeyCopiesTheSelectedLine) {
     ExpectNothingElseChanged(*d, l);
   }
 }
+
+// --- the start without a table
+
+TEST(WindowScenario, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
+  const auto d = NewDriver();
+  d->CatchBoxes();
+  TForm1& form = d->CreateWithoutTable();
+  std::vector<WindowDriver::ShownBox> boxes = d->CaughtBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  const WindowDriver::ShownBox& box = boxes[0];
+  EXPECT_EQ(lookup::big5::ToUtf8(box.text), lookup::big5::ToUtf8(d->MissingTableText(d->Folder())));
+  EXPECT_EQ(lookup::big5::ToUtf8(box.caption), ZL_TEST_PROGRAM_NAME);
+  EXPECT_TRUE(box.stopIcon);
+  EXPECT_EQ(box.buttons, Lines{u"OK"});
+  EXPECT_FALSE(box.windowShownMeanwhile) << "the window showed before the box";
+
+  // The window, created all the same, empty, and usable.
+  ASSERT_NE(form.RichEdit1, nullptr);
+  EXPECT_EQ(form.Edit1->Text(), u"");
+  EXPECT_EQ(form.RichEdit1->Text(), "");
+  EXPECT_TRUE(d->ListLines().empty());
+  d->ShowAndActivate();
+  EXPECT_EQ(d->ClickLookup(u"八"), Lines{});
+  d->Focus(form.RichEdit1);
+  d->Type(u"ㄇㄚ=媽");
+  EXPECT_EQ(d->ClickLookup(u"媽"), Lines{Line(1, 6, u"ㄇㄚ")});
+  EXPECT_EQ(d->CaughtBoxes().size(), 1u);
+}

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -172,12 +173,31 @@ public:
     return shown;
   }
 
+  void CatchBoxes() override { catcher_ = std::make_unique<windowtest::BoxCatcher>(); }
+  std::vector<ShownBox> CaughtBoxes() override {
+    std::vector<ShownBox> boxes;
+    if (catcher_)
+      for (const windowtest::Box& box : catcher_->boxes()) {
+        ShownBox shown{box.text.toStdU16String(), box.title.toStdU16String(),
+                       box.icon == QMessageBox::Critical, {}, box.visibleWindows > 0};
+        for (const QString& button : box.buttons)
+          shown.buttons.push_back(button.toStdU16String());
+        boxes.push_back(shown);
+      }
+    return boxes;
+  }
+  std::u16string MissingTableText(const std::string& folder) override {
+    const QString path = QDir(QString::fromStdString(folder)).filePath("phonetic.txt");
+    return ("Cannot open file \"" + path + "\". No such file or directory.").toStdU16String();
+  }
+
 private:
   QWidget* Widget(framework::TControl* control) const {
     auto* widget = dynamic_cast<QWidget*>(control);
     EXPECT_NE(widget, nullptr);
     return widget;
   }
+  std::unique_ptr<windowtest::BoxCatcher> catcher_; // before the window, which goes first
   windowtest::Window window_;
 };
 

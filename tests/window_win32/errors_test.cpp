@@ -15,61 +15,6 @@ using framework::win32::SystemErrorText;
 using framework::win32::Utf16;
 using framework::win32::Wide;
 
-namespace {
-
-// The current directory as the system gives it while `dir` is current.
-std::u16string SystemPathOf(const std::string& dir) {
-  wchar_t previous[MAX_PATH] = {}, current[MAX_PATH] = {};
-  GetCurrentDirectoryW(MAX_PATH, previous);
-  SetCurrentDirectoryW(Wide(lookup::big5::FromUtf8(dir)).c_str());
-  GetCurrentDirectoryW(MAX_PATH, current);
-  SetCurrentDirectoryW(previous);
-  return Utf16(current);
-}
-
-std::u16string OpenErrorBox(const std::string& dir, DWORD error) {
-  return u"Cannot open file \"" + SystemPathOf(dir) + u"\\phonetic.txt\". " +
-         Utf16(SystemErrorText(error)) + u".";
-}
-
-} // namespace
-
-TEST(Win32Errors, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
-  BoxCatcher catcher;
-  bool windowShownMeanwhile = false;
-  catcher.whileShown = [&](HWND) {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM shown) -> BOOL {
-          wchar_t cls[16] = {};
-          GetClassNameW(w, cls, 16);
-          if (wcscmp(cls, L"TForm1") == 0 && IsWindowVisible(w))
-            *reinterpret_cast<bool*>(shown) = true;
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windowShownMeanwhile));
-  };
-  Window w = CreateWithoutTable();
-  ASSERT_EQ(catcher.boxes().size(), 1u);
-  const Box& box = catcher.boxes()[0];
-  EXPECT_EQ(box.text, OpenErrorBox(w.dir->path(), ERROR_FILE_NOT_FOUND));
-  EXPECT_EQ(box.caption, u"win32_window_tests");
-  EXPECT_EQ(box.icon, LoadIconW(nullptr, IDI_ERROR));
-  EXPECT_EQ(box.buttons, std::vector<std::u16string>{u"OK"});
-  EXPECT_FALSE(windowShownMeanwhile) << "the window showed before the box";
-
-  // The window, created all the same, empty, and usable.
-  ASSERT_NE(w->RichEdit1, nullptr);
-  EXPECT_EQ(w->Edit1->Text(), u"");
-  EXPECT_EQ(w->RichEdit1->Text(), "");
-  EXPECT_TRUE(ListLines(*w.form).empty());
-  ShowAndActivate(*w.form);
-  SetFocus(HandleOf(w->RichEdit1));
-  Type(u"ㄇㄚ=媽");
-  EXPECT_EQ(ClickLookup(*w.form, u"媽"), std::vector<std::u16string>{Line(1, 6, u"ㄇㄚ")});
-  EXPECT_EQ(catcher.boxes().size(), 1u);
-}
-
 TEST(Win32Errors, EveryOpenFailureNamesThePathAndWindowsOwnReason) {
   struct Case {
     const char* name;

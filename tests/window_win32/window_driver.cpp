@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace testsupport {
 namespace {
 
@@ -241,6 +243,35 @@ public:
     return d.menu;
   }
 
+  void CatchBoxes() override {
+    catcher_ = std::make_unique<win32test::BoxCatcher>();
+    catcher_->whileShown = [this](HWND) {
+      EnumThreadWindows(
+          GetCurrentThreadId(),
+          [](HWND w, LPARAM shown) -> BOOL {
+            wchar_t cls[16] = {};
+            GetClassNameW(w, cls, 16);
+            if (wcscmp(cls, L"TForm1") == 0 && IsWindowVisible(w))
+              *reinterpret_cast<bool*>(shown) = true;
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&shownMeanwhile_[catcher_->boxes().size() - 1]));
+    };
+  }
+  std::vector<ShownBox> CaughtBoxes() override {
+    std::vector<ShownBox> boxes;
+    if (catcher_)
+      for (std::size_t i = 0; i < catcher_->boxes().size(); ++i) {
+        const win32test::Box& box = catcher_->boxes()[i];
+        boxes.push_back({box.text, box.caption, box.icon == LoadIconW(nullptr, IDI_ERROR),
+                         box.buttons, shownMeanwhile_[i]});
+      }
+    return boxes;
+  }
+  std::u16string MissingTableText(const std::string& folder) override {
+    return win32test::OpenErrorBox(folder, ERROR_FILE_NOT_FOUND);
+  }
+
 private:
   HWND View() const { return HandleOf(window_.form->RichEdit1); }
   HWND List() const { return HandleOf(window_.form->ListBox1); }
@@ -249,6 +280,8 @@ private:
     SendMessageW(View(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
     return range;
   }
+  std::unique_ptr<win32test::BoxCatcher> catcher_; // before the window, which goes first
+  std::map<std::size_t, bool> shownMeanwhile_;      // by the box's number
   win32test::Window window_;
 };
 

@@ -284,6 +284,23 @@ std::vector<ShownLine> ShownLines(TForm1& form) {
 
 // --- message boxes ---
 
+namespace {
+// The current directory as the system gives it while `dir` is current.
+std::u16string SystemPathOf(const std::string& dir) {
+  wchar_t previous[MAX_PATH] = {}, current[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  SetCurrentDirectoryW(Wide(lookup::big5::FromUtf8(dir)).c_str());
+  GetCurrentDirectoryW(MAX_PATH, current);
+  SetCurrentDirectoryW(previous);
+  return Utf16(current);
+}
+} // namespace
+
+std::u16string OpenErrorBox(const std::string& dir, DWORD error) {
+  return u"Cannot open file \"" + SystemPathOf(dir) + u"\\phonetic.txt\". " +
+         Utf16(framework::win32::SystemErrorText(error)) + u".";
+}
+
 BoxCatcher* BoxCatcher::current_ = nullptr;
 
 BoxCatcher::BoxCatcher() {

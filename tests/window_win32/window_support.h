@@ -116,6 +116,8 @@ private:
 };
 // Reads a message box window.
 Box ReadBox(HWND box);
+// The error box's text for a table in `dir` that cannot be opened for `error`.
+std::u16string OpenErrorBox(const std::string& dir, DWORD error);
 
 // --- another program, driven from outside as a user (or a GUI robot) drives it ---
 
