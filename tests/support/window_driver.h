@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/Unit1.h"
+#include "support/character_cases.h"
 #include "support/window_cases.h"
 
 #include <memory>
@@ -116,6 +117,16 @@ public:
   virtual std::vector<ShownBox> CaughtBoxes() = 0;
   // The error box's text for a folder without a phonetic.txt, in the system's words.
   virtual std::u16string MissingTableText(const std::string& folder) = 0;
+
+  // The query field given `before`, the focus, and its cursor at `at`; then `text` put in as
+  // `put` says. The field's cursor; where setting the field's text leaves it: at the text's end
+  // (true) or at its start.
+  virtual void PutIntoField(const std::u16string& before, int at, FieldPut put,
+                            const std::u16string& text) = 0;
+  virtual int FieldCursor() = 0;
+  virtual bool SettingLeavesTheCursorAtTheEnd() const = 0;
+  // The view's paragraphs and the lines its widget lays each out in.
+  virtual std::vector<WidgetParagraph> ViewParagraphs() = 0;
 };
 
 // The driver of the platform the test program runs on.

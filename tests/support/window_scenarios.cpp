@@ -1,9 +1,10 @@
 // The scenarios every window runs, written once over the driver (window_driver.h): the caption
 // rule, lookups by the button with the occurrence left selected, repeated lookups, text typed
 // into the view, rows that are the view's wrapped lines, a hidden window's layout, the last
-// occurrence scrolled into view, the focus and the keys that start a lookup, and the list's copy
-// commands (support/list_copy_cases.h). Built into each window's test program with its own
-// driver.
+// occurrence scrolled into view, the focus and the keys that start a lookup, the list's copy
+// commands (support/list_copy_cases.h), the start without a table, and what the query field
+// keeps of a line break (support/character_cases.h). Built into each window's test program with
+// its own driver.
 #include "support/window_driver.h"
 
 #include "support/list_copy_cases.h"
@@ -404,4 +405,33 @@ TEST(WindowScenario, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
   d->Type(u"ㄇㄚ=媽");
   EXPECT_EQ(d->ClickLookup(u"媽"), Lines{Line(1, 6, u"ㄇㄚ")});
   EXPECT_EQ(d->CaughtBoxes().size(), 1u);
+}
+
+// --- a line break in the query field (the clipboard's among the ways it comes in)
+
+TEST(WindowScenarioClipboard, QueryFieldKeepsWhatComesBeforeTheFirstLineBreak) {
+  const auto d = NewDriver();
+  TForm1& form = d->CreateWithTable();
+  d->ShowAndActivate();
+  for (const QueryFieldCase& c : QueryFieldCases()) {
+    SCOPED_TRACE(c.name);
+    d->PutIntoField(c.before, c.at, c.put, c.text);
+    EXPECT_EQ(lookup::big5::ToUtf8(form.Edit1->Text()), lookup::big5::ToUtf8(c.after));
+    // Setting the text leaves the cursor where the platform's field leaves it.
+    const int set = d->SettingLeavesTheCursorAtTheEnd() ? static_cast<int>(c.after.size()) : 0;
+    EXPECT_EQ(d->FieldCursor(), c.cursor == kWhereSetLeavesIt ? set : c.cursor);
+  }
+
+  // What the lookup gets is what the field shows; a query code page 950 lacks finds nothing.
+  d->PutIntoField(u"", 0, FieldPut::Paste, u"龍\n隆");
+  d->Click(form.Button1, 5, 5);
+  const auto utf8 = [](const Lines& lines) {
+    std::vector<std::string> out;
+    for (const std::u16string& line : lines)
+      out.push_back(lookup::big5::ToUtf8(line));
+    return out;
+  };
+  EXPECT_EQ(utf8(d->ListLines()), utf8(FromWidget(d->ViewParagraphs(), u"龍").lines));
+  EXPECT_EQ(d->ListLines().size(), 2u);
+  EXPECT_EQ(d->ClickLookup(u"\U00020000").size(), 0u);
 }

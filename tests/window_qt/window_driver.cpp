@@ -191,6 +191,41 @@ public:
     return ("Cannot open file \"" + path + "\". No such file or directory.").toStdU16String();
   }
 
+  void PutIntoField(const std::u16string& before, int at, FieldPut put,
+                    const std::u16string& text) override {
+    framework::qt::TEdit& field = *window_->Edit1;
+    field.SetText(before);
+    field.setFocus();
+    field.setCursorPosition(at);
+    const QString qtext = AsQString(text);
+    switch (put) {
+    case FieldPut::SetByWindow:
+      field.SetText(text);
+      break;
+    case FieldPut::Set:
+      field.setText(qtext);
+      break;
+    case FieldPut::Paste:
+      windowtest::Paste(field, qtext);
+      break;
+    case FieldPut::Replace:
+      field.setSelection(0, 1);
+      field.insert(qtext);
+      break;
+    case FieldPut::KeyText:
+      windowtest::SendKeyText(&field, Qt::Key_Return, Qt::ControlModifier, qtext);
+      break;
+    case FieldPut::InputMethod:
+      windowtest::Commit(&field, qtext);
+      break;
+    }
+  }
+  int FieldCursor() override { return window_->Edit1->cursorPosition(); }
+  bool SettingLeavesTheCursorAtTheEnd() const override { return true; }
+  std::vector<WidgetParagraph> ViewParagraphs() override {
+    return windowtest::WidgetParagraphs(*window_.form);
+  }
+
 private:
   QWidget* Widget(framework::TControl* control) const {
     auto* widget = dynamic_cast<QWidget*>(control);

@@ -272,6 +272,48 @@ public:
     return win32test::OpenErrorBox(folder, ERROR_FILE_NOT_FOUND);
   }
 
+  void PutIntoField(const std::u16string& before, int at, FieldPut put,
+                    const std::u16string& text) override {
+    const HWND field = HandleOf(window_.form->Edit1);
+    window_.form->Edit1->SetText(before);
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, at, at);
+    const std::wstring wide = framework::win32::Wide(text);
+    switch (put) {
+    case FieldPut::SetByWindow:
+      window_.form->Edit1->SetText(text);
+      break;
+    case FieldPut::Set:
+      SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+      break;
+    case FieldPut::Paste:
+      win32test::SetClipboardText(field, wide);
+      SendMessageW(field, WM_PASTE, 0, 0);
+      break;
+    case FieldPut::Replace:
+      SendMessageW(field, EM_SETSEL, 0, 1);
+      SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+      break;
+    case FieldPut::KeyText: // Ctrl+Enter's LF
+      for (const wchar_t unit : wide)
+        SendMessageW(field, WM_CHAR, unit, 0);
+      break;
+    case FieldPut::InputMethod:
+      win32test::Commit(field, text);
+      break;
+    }
+  }
+  int FieldCursor() override {
+    DWORD from = 0, to = 0;
+    SendMessageW(HandleOf(window_.form->Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&to));
+    return static_cast<int>(to);
+  }
+  bool SettingLeavesTheCursorAtTheEnd() const override { return false; }
+  std::vector<WidgetParagraph> ViewParagraphs() override {
+    return win32test::WidgetParagraphs(*window_.form);
+  }
+
 private:
   HWND View() const { return HandleOf(window_.form->RichEdit1); }
   HWND List() const { return HandleOf(window_.form->ListBox1); }

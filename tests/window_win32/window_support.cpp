@@ -282,6 +282,27 @@ std::vector<ShownLine> ShownLines(TForm1& form) {
   return lines;
 }
 
+std::vector<testsupport::WidgetParagraph> WidgetParagraphs(TForm1& form) {
+  std::vector<testsupport::WidgetParagraph> paragraphs;
+  for (const Paragraph& p : Paragraphs(View(form).ControlText()))
+    paragraphs.push_back({p.text, p.start, {}});
+  for (const ShownLine& line : ShownLines(form))
+    paragraphs[static_cast<std::size_t>(line.paragraph)].lineStarts.push_back(line.start);
+  return paragraphs;
+}
+
+void Commit(HWND control, const std::u16string& text) {
+  std::wstring wide = Wide(text);
+  HIMC context = ImmGetContext(control);
+  ASSERT_NE(context, nullptr);
+  EXPECT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, wide.data(),
+                                       static_cast<DWORD>(wide.size() * sizeof(wchar_t)), nullptr,
+                                       0));
+  EXPECT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+  ImmReleaseContext(control, context);
+  Pump();
+}
+
 // --- message boxes ---
 
 namespace {

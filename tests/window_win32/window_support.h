@@ -166,5 +166,11 @@ struct ShownLine {
   std::u16string text;
 };
 std::vector<ShownLine> ShownLines(TForm1& form);
+// The control's paragraphs and the lines it lays each out in.
+std::vector<testsupport::WidgetParagraph> WidgetParagraphs(TForm1& form);
+
+// An input method's commit: a composition set and completed through the window's input context,
+// which the system's input method then commits to the window.
+void Commit(HWND control, const std::u16string& text);
 
 } // namespace win32test
