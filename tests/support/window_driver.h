@@ -16,7 +16,10 @@
 namespace testsupport {
 
 // Keys the scenarios press, with their modifiers.
-enum class Key { Enter, KeypadEnter, Space, Tab, Escape, Right, End, Delete, LetterA, LetterC };
+enum class Key {
+  Enter, KeypadEnter, Space, Tab, Escape, Right, End, Delete, Backspace, LetterA, LetterC, LetterV,
+  LetterZ
+};
 enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kControl = 2 };
 
 // A line of the view as its widget lays it out: its paragraph (table line), where it starts in
@@ -127,6 +130,17 @@ public:
   virtual bool SettingLeavesTheCursorAtTheEnd() const = 0;
   // The view's paragraphs and the lines its widget lays each out in.
   virtual std::vector<WidgetParagraph> ViewParagraphs() = 0;
+
+  // The view widget's text as it holds it, its paragraphs' count, and the caret put at a
+  // position of that text.
+  virtual std::u16string ViewText() = 0;
+  virtual int ViewParagraphCount() = 0;
+  virtual void SetViewCaret(int position) = 0;
+  // What the core's scan lists for `query` over the widget's text laid out in the widget's own
+  // lines: the oracle a lookup through the window must agree with.
+  virtual std::vector<std::u16string> CoreLines(const std::u16string& query) = 0;
+  // Why the view's Big5 text is not its widget's text, encoded; empty when it is.
+  virtual std::string ViewTextDisagreement() = 0;
 };
 
 // The driver of the platform the test program runs on.

@@ -3,7 +3,12 @@
 #include "window_support.h"
 
 #include "framework/qt/text.h"
+#include "lookup/lookup_scan.h"
+#include "lookup/memory_view.h"
 #include "support/window_driver.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +25,34 @@ namespace testsupport {
 namespace {
 
 using framework::qt::AsQString;
+
+// Where the widget's own layout wraps table line `line` (its block), in Big5 offsets: each
+// laid-out line's first character counted through the encoder, independently of the view's
+// own position map.
+class WidgetWraps : public lookup::LineLayout {
+public:
+  explicit WidgetWraps(QTextDocument& doc) : doc_(doc) {}
+  std::vector<lookup::Position> WrapPoints(lookup::Position line, std::string_view text) override {
+    std::vector<lookup::Position> points;
+    const QTextBlock block = doc_.findBlockByNumber(static_cast<int>(line));
+    if (!block.isValid())
+      return points;
+    doc_.documentLayout()->blockBoundingRect(block); // lays the block out
+    const QString shown = block.text();
+    for (int i = 1; i < block.layout()->lineCount(); ++i) {
+      const auto at = static_cast<lookup::Position>(
+          lookup::big5::Encode(shown.left(block.layout()->lineAt(i).textStart()).toStdU16String())
+              .size());
+      if (at > (points.empty() ? 0 : points.back()) &&
+          at < static_cast<lookup::Position>(text.size()))
+        points.push_back(at);
+    }
+    return points;
+  }
+
+private:
+  QTextDocument& doc_;
+};
 
 std::vector<std::u16string> Utf16Lines(const QStringList& lines) {
   std::vector<std::u16string> out;
@@ -76,8 +109,11 @@ public:
     case Key::Right: qtKey = Qt::Key_Right; break;
     case Key::End: qtKey = Qt::Key_End; break;
     case Key::Delete: qtKey = Qt::Key_Delete; break;
+    case Key::Backspace: qtKey = Qt::Key_Backspace; break;
     case Key::LetterA: qtKey = Qt::Key_A; break;
     case Key::LetterC: qtKey = Qt::Key_C; break;
+    case Key::LetterV: qtKey = Qt::Key_V; break;
+    case Key::LetterZ: qtKey = Qt::Key_Z; break;
     }
     QTest::keyClick(QApplication::focusWidget(), qtKey, qtModifiers);
   }
@@ -224,6 +260,39 @@ public:
   bool SettingLeavesTheCursorAtTheEnd() const override { return true; }
   std::vector<WidgetParagraph> ViewParagraphs() override {
     return windowtest::WidgetParagraphs(*window_.form);
+  }
+
+  std::u16string ViewText() override {
+    return window_->RichEdit1->toPlainText().toStdU16String();
+  }
+  int ViewParagraphCount() override { return window_->RichEdit1->document()->blockCount(); }
+  void SetViewCaret(int position) override {
+    QTextCursor cursor = window_->RichEdit1->textCursor();
+    cursor.setPosition(position);
+    window_->RichEdit1->setTextCursor(cursor);
+  }
+  std::vector<std::u16string> CoreLines(const std::u16string& query) override {
+    WidgetWraps wraps(*window_->RichEdit1->document());
+    lookup::MemoryView core;
+    core.SetLayout(&wraps);
+    core.SetText(window_->RichEdit1->Text());
+    lookup::MemoryList lines;
+    lookup::RunLookup(core, query, lines);
+    std::vector<std::u16string> decoded;
+    for (const std::string& line : lines.items)
+      decoded.push_back(lookup::big5::Decode(line));
+    return decoded;
+  }
+  std::string ViewTextDisagreement() override {
+    // The widget's text holds no line separator; its paragraphs end in CR LF in Big5.
+    const QString raw = window_->RichEdit1->document()->toRawText();
+    if (raw.contains(QChar::LineSeparator))
+      return "a line separator stayed inside a line";
+    const std::u16string shown =
+        QString(raw).replace(QChar::ParagraphSeparator, "\r\n").toStdU16String();
+    if (window_->RichEdit1->Text() != lookup::big5::Encode(shown))
+      return "the view's Big5 text differs from its widget's";
+    return {};
   }
 
 private:

@@ -147,8 +147,11 @@ public:
     case Key::Right: vk = VK_RIGHT; break;
     case Key::End: vk = VK_END; break;
     case Key::Delete: vk = VK_DELETE; break;
+    case Key::Backspace: vk = VK_BACK; break;
     case Key::LetterA: vk = 'A'; break;
     case Key::LetterC: vk = 'C'; break;
+    case Key::LetterV: vk = 'V'; break;
+    case Key::LetterZ: vk = 'Z'; break;
     }
     win32test::Key(vk, held);
   }
@@ -312,6 +315,21 @@ public:
   bool SettingLeavesTheCursorAtTheEnd() const override { return false; }
   std::vector<WidgetParagraph> ViewParagraphs() override {
     return win32test::WidgetParagraphs(*window_.form);
+  }
+
+  std::u16string ViewText() override { return Utf16(win32test::View(*window_.form).ControlText()); }
+  int ViewParagraphCount() override {
+    return static_cast<int>(
+        win32test::Paragraphs(win32test::View(*window_.form).ControlText()).size());
+  }
+  void SetViewCaret(int position) override { SendMessageW(View(), EM_SETSEL, position, position); }
+  std::vector<std::u16string> CoreLines(const std::u16string& query) override {
+    return win32test::CoreLookup(*window_.form, query).lines;
+  }
+  std::string ViewTextDisagreement() override {
+    if (window_.form->RichEdit1->Text() != win32test::ModelText(*window_.form))
+      return "the view's Big5 text differs from its control's";
+    return {};
   }
 
 private:
