@@ -184,6 +184,30 @@ TEST(WindowScenario, ALongTableLineWrapsAndTheRowIsTheViewLineShown) {
   EXPECT_EQ(First(d->ClickLookup(u"龍")), Line(narrow.row, narrow.column, u"ㄧˋ"));
 }
 
+// The lines the core's scan gives over the widget's own text and lines, in a narrower view and
+// after edits that add, join and fill lines.
+TEST(WindowScenario, EditedAndNarrowedViewsGiveTheCoresLines) {
+  const auto d = NewDriver();
+  d->CreateWithTable();
+  d->ShowAndActivate();
+  d->ResizeView(-120);
+  EXPECT_EQ(d->ClickLookup(u"意"), d->CoreLines(u"意"));
+
+  TForm1& edited = d->CreateWithTable();
+  d->ShowAndActivate();
+  d->Focus(edited.RichEdit1);
+  d->Press(Key::End, kControl);
+  d->Press(Key::Enter);
+  d->Type(u"ㄌㄨㄥˇ=龍");
+  d->SetCaret(0, 3);
+  d->Type(u"龍");
+  d->SetCaret(0, 7); // the end of the first line: the next two lines joined
+  d->Press(Key::Delete);
+  const Lines lines = d->ClickLookup(u"龍");
+  EXPECT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines, d->CoreLines(u"龍"));
+}
+
 TEST(WindowScenario, HiddenWindowLaysOutAtItsRealWidth) {
   const auto d = NewDriver();
   d->CreateWithTable();

@@ -1,9 +1,7 @@
 // Lookups through the real window against the core's own scan over the control's layout: on
-// the bundled table, after edits, in a narrower view, and for a line break as the query. The
-// lookups both windows run are in support/window_scenarios.cpp.
+// the bundled table, and for a line break as the query. The lookups both windows run are in
+// support/window_scenarios.cpp.
 #include "window_support.h"
-
-#include "support/window_driver.h"
 
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
@@ -13,28 +11,6 @@
 
 using namespace win32test;
 using framework::win32::Utf16;
-
-// The lines the core's scan gives over the control's own layout, after the edits and the
-// narrower view of the shared scenarios (support/window_scenarios.cpp).
-TEST(Win32Lookup, EditedAndNarrowedViewsGiveTheCoresLines) {
-  const auto d = testsupport::NewDriver();
-  TForm1& form = d->CreateWithTable();
-  d->ShowAndActivate();
-  d->ResizeView(-120);
-  EXPECT_EQ(d->ClickLookup(u"意"), CoreLookup(form, u"意").lines);
-
-  TForm1& edited = d->CreateWithTable();
-  d->ShowAndActivate();
-  d->Focus(edited.RichEdit1);
-  d->Press(testsupport::Key::End, testsupport::kControl);
-  d->Press(testsupport::Key::Enter);
-  d->Type(u"ㄌㄨㄥˇ=龍");
-  d->SetCaret(0, 3);
-  d->Type(u"龍");
-  d->SetCaret(0, 7); // the end of the first line: the next two lines joined
-  d->Press(testsupport::Key::Delete);
-  EXPECT_EQ(d->ClickLookup(u"龍"), CoreLookup(edited, u"龍").lines);
-}
 
 TEST(Win32Lookup, LookupsOnTheBundledTableGiveTheCoresLinesAndSelection) {
   testsupport::ScratchDir dir;
