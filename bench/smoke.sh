@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-${BUILD_DIR:-build}}
 shopt -s nullglob
-benches=("$build"/bench/*_bench)
+benches=("$build"/bench/*_bench "$build"/bench/qt/*_bench)
 if ((${#benches[@]} == 0)); then
   echo "no benchmarks in $build/bench (is Google Benchmark installed? ZL_BENCH=ON?)" >&2
   exit 1

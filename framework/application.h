@@ -74,6 +74,11 @@ extern TApplication* Application;
 // ASCII sorts after it.
 std::u16string ErrorBoxText(std::u16string_view message);
 
+// The title rule for a program file's path: its name without the folder (after the last "/"
+// or "\\"), cut at its first ".", every letter after the first lower-cased (LowerCase, the
+// platform's).
+std::u16string TitleFromFileName(std::u16string_view path);
+
 // Runs `handler`; an exception leaving it is shown and goes no further.
 template <class F> void Guarded(F&& handler) noexcept {
   try {

@@ -1,9 +1,10 @@
 // What every window layer shares: the form-building rules (fields, handlers, tab order), the
-// creation guard, the error display's rules, the layout's scaling and the main window's
-// bookkeeping.
+// creation guard, the error display's rules and the title's, the layout's scaling and the main
+// window's bookkeeping.
 #include "framework/application.h"
 #include "framework/controls.h"
 #include "framework/forms.h"
+#include "framework/platform.h"
 #include "framework/rich_edit.h"
 
 #include <algorithm>
@@ -48,6 +49,15 @@ std::u16string ErrorBoxText(std::u16string_view message) {
   if (!text.empty() && text.back() > u'.')
     text += u'.';
   return text;
+}
+
+std::u16string TitleFromFileName(std::u16string_view path) {
+  const std::size_t slash = path.find_last_of(u"\\/");
+  std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+  name = name.substr(0, name.find(u'.'));
+  if (name.size() <= 1)
+    return std::u16string(name);
+  return std::u16string(name.substr(0, 1)) + LowerCase(name.substr(1));
 }
 
 // --- TForm ---

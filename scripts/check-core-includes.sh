@@ -6,15 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 core=${1:-lookup}
-standard=" algorithm any array atomic bitset cassert cctype cerrno cfloat charconv chrono cinttypes
-  climits clocale cmath codecvt complex condition_variable csetjmp csignal cstdarg cstddef cstdint
-  cstdio cstdlib cstring ctime cuchar cwchar cwctype deque exception execution filesystem
-  forward_list fstream functional future initializer_list iomanip ios iosfwd iostream istream
-  iterator limits list locale map memory memory_resource mutex new numeric optional ostream queue
-  random ratio regex scoped_allocator set shared_mutex sstream stack stdexcept streambuf string
-  string_view system_error thread tuple type_traits typeindex typeinfo unordered_map
-  unordered_set utility valarray variant vector "
-standard=" $(echo $standard) " # one blank between names
+source scripts/standard-headers.sh
 status=0
 while IFS= read -r file; do
   base=$(basename "$file")

@@ -15,6 +15,7 @@ packages=(
   fonts-dejavu-core fonts-comic-neue fonts-arphic-uming
   desktop-file-utils dpkg-dev file libglib2.0-bin
   lintian devscripts appstream weston qt6-wayland libxcb1-dev xvfb
+  clang-format
 )
 if [ "${1:-}" = --windows ]; then
   shift

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-tests=$build/tests/window/window_tests
+tests=$build/tests/window_qt/window_tests
 [[ -x $tests ]] || { echo "no $tests: run scripts/test.sh first" >&2; exit 1; }
 
 runtime=$(mktemp -d)  # mode 700, as Wayland's runtime folder must be
@@ -28,13 +28,13 @@ done
 # window active where a compositor with a seat would; the ones that copy or paste run offscreen
 # only. Qt's Wayland text input expects a seat too, so no input method is asked for.
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" QT_IM_MODULE=none \
-  "$tests" --gtest_filter='-WindowListCopy.*:WindowCharacters.*' "$@"
+  "$tests" --gtest_filter='-WindowScenarioClipboard.*:WindowCharacters.*' "$@"
 
 # A session with Wayland alone: Qt chooses its platform itself. The install tests' launch probe
 # reports what the program shows, the platform Qt chose and the name the program gives the
 # compositor (its app_id, the menu entry's name).
 cmake --install "$build" --prefix "$runtime/prefix" >/dev/null
-probe_dir=$(realpath "$build/tests/install/probe-plugins")
+probe_dir=$(realpath "$build/tests/install_qt/probe-plugins")
 entries=("$runtime"/prefix/share/applications/*.desktop)
 app_id=$(basename "${entries[0]}" .desktop)
 report=$(cd "$runtime" && env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland \

@@ -1,11 +1,12 @@
 // The application object over QApplication, and its error display.
 #include "framework/qt/application.h"
 
+#include "framework/platform.h"
 #include "framework/qt/fonts.h"
 #include "framework/qt/forms.h"
+#include "framework/qt/text.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,8 +21,8 @@ const char kIconResource[] = ":/MAINICON";
 TApplication::TApplication(int& argc, char** argv)
     : platform_(std::make_unique<Platform>(argc, argv)) {
   Application = this;
-  const QString title = qt::TitleFromFileName(QApplication::applicationFilePath());
-  title_ = title.toStdU16String();
+  title_ = TitleFromFileName(QApplication::applicationFilePath().toStdU16String());
+  const QString title = QString::fromStdU16String(title_);
   // The name the desktop groups the program's windows under (on X11 their class); the window
   // keeps its own caption.
   QApplication::setApplicationName(title);
@@ -75,14 +76,8 @@ bool TApplication::Platform::notify(QObject* receiver, QEvent* event) {
   }
 }
 
-QString qt::TitleFromFileName(const QString& path) {
-  QString name = QFileInfo(path).fileName();
-  const qsizetype dot = name.indexOf(u'.');
-  if (dot >= 0)
-    name.truncate(dot);
-  if (name.size() > 1)
-    name = name.left(1) + name.mid(1).toLower();
-  return name;
+std::u16string LowerCase(std::u16string_view text) {
+  return qt::AsQString(text).toLower().toStdU16String();
 }
 
 } // namespace framework

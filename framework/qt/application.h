@@ -16,9 +16,4 @@ public:
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-namespace qt {
-// The title rule, for a program file's path.
-QString TitleFromFileName(const QString& path);
-} // namespace qt
-
 } // namespace framework

@@ -3,6 +3,7 @@
 
 #include "framework/application.h"
 #include "framework/qt/fonts.h"
+#include "framework/qt/text.h"
 #include "lookup/big5.h"
 #include "lookup/table_file.h"
 
@@ -69,12 +70,6 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 // --- TEdit ---
 
 namespace {
-// The text as it is: QString::fromStdU16String would drop a leading U+FEFF (or, for a leading
-// U+FFFE, swap every unit), taking it for a byte order mark.
-QString AsQString(const std::u16string& text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
 // A single-line field's rule (KeepFirstLine) for what is put into it, however it comes in.
 class SingleLineValidator : public QValidator {
 public:

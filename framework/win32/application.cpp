@@ -1,10 +1,12 @@
 // The application object on Win32: the application window, the message loop, the error box.
 #include "framework/win32/application.h"
 
+#include "framework/controls.h"
 #include "framework/forms.h"
+#include "framework/platform.h"
 #include "framework/sysutils.h"
-#include "framework/win32/controls.h"
 #include "framework/win32/forms.h"
+#include "framework/win32/system_text.h"
 #include "framework/win32/window_proc.h"
 #include "lookup/big5.h"
 
@@ -60,14 +62,11 @@ private:
 
 } // namespace
 
-std::u16string TitleFromFileName(std::u16string_view path) {
-  const std::size_t slash = path.find_last_of(u"\\/");
-  std::u16string name(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
-  name = name.substr(0, name.find(u'.'));
-  if (name.size() > 1)
-    CharLowerBuffW(reinterpret_cast<wchar_t*>(name.data()) + 1,
-                   static_cast<DWORD>(name.size() - 1));
-  return name;
+std::u16string LowerCase(std::u16string_view text) {
+  std::u16string lower(text);
+  if (!lower.empty())
+    CharLowerBuffW(reinterpret_cast<wchar_t*>(lower.data()), static_cast<DWORD>(lower.size()));
+  return lower;
 }
 
 // --- TApplication::Platform ---
@@ -100,7 +99,6 @@ TApplication::Platform::~Platform() {
 void TApplication::Platform::Initialize() {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
-  win32::TPanel::Register(instance_);
   if (!icon_) {
     const auto load = [this](int width, int height) {
       return win32::Icon(
@@ -213,57 +211,76 @@ int TApplication::Platform::StartupShowCommand() {
 LRESULT TApplication::Platform::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
   case WM_ACTIVATE:
-    // Activated through its task-bar entry, or by Alt+Tab, which lists the entry: the form
-    // that was active last takes the activation, once this message is through.
-    if (LOWORD(w) != WA_INACTIVE && !IsIconic(window_))
-      PostMessageW(window_, kActivateOwned, 0, 0);
-    break;
+    return OnActivate(w, l);
   case kActivateOwned:
-    // Unless the activation has moved on meanwhile.
-    if (GetActiveWindow() == window_ && !IsIconic(window_))
-      if (const HWND form = FormToActivate())
-        SetForegroundWindow(form);
-    return 0;
+    return OnActivateOwned();
   case WM_SYSCOMMAND:
-    if ((w & 0xFFF0) == SC_RESTORE && IsIconic(window_)) {
-      // Restoring the owner shows its forms again.
-      DefWindowProcW(window_, message, w, l);
-      PostMessageW(window_, kActivateOwned, 0, 0);
-      return 0;
-    }
-    break;
+    return OnSysCommand(w, l);
   case WM_SIZE:
-    // Minimised, the program is its task-bar entry alone: the forms it owns hide with it and
-    // come back when it is restored. (Windows hides owned windows with their owner itself;
-    // not every system that runs the program does.)
-    if (w == SIZE_MINIMIZED) {
-      for (HWND form : forms_)
-        if (IsWindowVisible(form)) {
-          ShowWindow(form, SW_HIDE);
-          hiddenWhileMinimised_.push_back(form);
-        }
-      // Nothing hidden stays active and takes keys: the entry is active, as a minimised
-      // program is, and the form remembers its focus for the restore.
-      if (const HWND active = GetActiveWindow();
-          active && active != window_ && !IsWindowVisible(active))
-        SetActiveWindow(window_);
-    } else if (w == SIZE_RESTORED && !hiddenWhileMinimised_.empty()) {
-      for (HWND form : hiddenWhileMinimised_)
-        if (std::find(forms_.begin(), forms_.end(), form) != forms_.end())
-          ShowWindow(form, SW_SHOWNA);
-      hiddenWhileMinimised_.clear();
-      PostMessageW(window_, kActivateOwned, 0, 0);
-    }
-    break;
+    return OnSize(w, l);
   case WM_CLOSE:
-    // Closing the task-bar entry closes the main window, which ends the program.
-    if (Application && Application->MainForm())
-      PostMessageW(Application->MainForm()->Window().Handle(), WM_CLOSE, 0, 0);
-    return 0;
+    return OnClose();
   default:
-    break;
+    return DefWindowProcW(window_, message, w, l);
   }
-  return DefWindowProcW(window_, message, w, l);
+}
+
+LRESULT TApplication::Platform::OnActivate(WPARAM w, LPARAM l) {
+  // Activated through its task-bar entry, or by Alt+Tab, which lists the entry: the form
+  // that was active last takes the activation, once this message is through.
+  if (LOWORD(w) != WA_INACTIVE && !IsIconic(window_))
+    PostMessageW(window_, kActivateOwned, 0, 0);
+  return DefWindowProcW(window_, WM_ACTIVATE, w, l);
+}
+
+LRESULT TApplication::Platform::OnActivateOwned() {
+  // Unless the activation has moved on meanwhile.
+  if (GetActiveWindow() == window_ && !IsIconic(window_))
+    if (const HWND form = FormToActivate())
+      SetForegroundWindow(form);
+  return 0;
+}
+
+LRESULT TApplication::Platform::OnSysCommand(WPARAM w, LPARAM l) {
+  if ((w & 0xFFF0) == SC_RESTORE && IsIconic(window_)) {
+    // Restoring the owner shows its forms again.
+    DefWindowProcW(window_, WM_SYSCOMMAND, w, l);
+    PostMessageW(window_, kActivateOwned, 0, 0);
+    return 0;
+  }
+  return DefWindowProcW(window_, WM_SYSCOMMAND, w, l);
+}
+
+LRESULT TApplication::Platform::OnSize(WPARAM w, LPARAM l) {
+  // Minimised, the program is its task-bar entry alone: the forms it owns hide with it and
+  // come back when it is restored. (Windows hides owned windows with their owner itself;
+  // not every system that runs the program does.)
+  if (w == SIZE_MINIMIZED) {
+    for (HWND form : forms_)
+      if (IsWindowVisible(form)) {
+        ShowWindow(form, SW_HIDE);
+        hiddenWhileMinimised_.push_back(form);
+      }
+    // Nothing hidden stays active and takes keys: the entry is active, as a minimised
+    // program is, and the form remembers its focus for the restore.
+    if (const HWND active = GetActiveWindow();
+        active && active != window_ && !IsWindowVisible(active))
+      SetActiveWindow(window_);
+  } else if (w == SIZE_RESTORED && !hiddenWhileMinimised_.empty()) {
+    for (HWND form : hiddenWhileMinimised_)
+      if (std::find(forms_.begin(), forms_.end(), form) != forms_.end())
+        ShowWindow(form, SW_SHOWNA);
+    hiddenWhileMinimised_.clear();
+    PostMessageW(window_, kActivateOwned, 0, 0);
+  }
+  return DefWindowProcW(window_, WM_SIZE, w, l);
+}
+
+LRESULT TApplication::Platform::OnClose() {
+  // Closing the task-bar entry closes the main window, which ends the program.
+  if (Application && Application->MainForm())
+    PostMessageW(Application->MainForm()->Window().Handle(), WM_CLOSE, 0, 0);
+  return 0;
 }
 
 // --- TApplication ---

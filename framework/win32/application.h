@@ -61,6 +61,12 @@ private:
   // The form the application window hands its activation to: the one active last (else the
   // main window), or the box it shows; nullptr when none is showing.
   HWND FormToActivate() const;
+  // The application window's messages, one handler each.
+  LRESULT OnActivate(WPARAM w, LPARAM l);
+  LRESULT OnActivateOwned();
+  LRESULT OnSysCommand(WPARAM w, LPARAM l);
+  LRESULT OnSize(WPARAM w, LPARAM l);
+  LRESULT OnClose();
 
   HINSTANCE instance_;
   HWND window_ = nullptr;
@@ -75,8 +81,5 @@ private:
   int exitCode_ = 0;
 };
 
-// The title rule for a program file's path: its name without the folder, cut at the first
-// ".", every letter after the first lower-cased.
-std::u16string TitleFromFileName(std::u16string_view path);
 
 } // namespace framework

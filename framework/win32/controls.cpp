@@ -13,53 +13,6 @@
 
 namespace framework::win32 {
 
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-std::u16string CompositionResult(HWND window) {
-  std::u16string text;
-  if (HIMC context = ImmGetContext(window)) {
-    const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
-    if (bytes > 0) {
-      text.resize(static_cast<std::size_t>(bytes) / sizeof(char16_t));
-      ImmGetCompositionStringW(context, GCS_RESULTSTR, text.data(), static_cast<DWORD>(bytes));
-    }
-    ImmReleaseContext(window, context);
-  }
-  return text;
-}
-
-std::u16string ClipboardText(HWND owner) {
-  std::u16string text;
-  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner))
-    return text;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* p = static_cast<const char16_t*>(GlobalLock(data))) {
-      const std::size_t limit = GlobalSize(data) / sizeof(char16_t);
-      text.assign(p, std::find(p, p + limit, u'\0'));
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
-std::wstring SystemErrorText(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text(buffer ? buffer : L"", n);
-  LocalFree(buffer);
-  while (!text.empty() && (text.back() <= L' ' || text.back() == L'.'))
-    text.pop_back();
-  return text;
-}
-
 HWND HandleOf(const framework::TControl* control) {
   const auto* window = dynamic_cast<const ControlWindow*>(control);
   return window ? window->Handle() : nullptr;
@@ -125,29 +78,39 @@ void TButton::Command(WORD code) {
 
 LRESULT TButton::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
-  case WM_GETDLGCODE: {
-    // Enter comes to the button itself, which clicks: it is no default button, so dialog
-    // navigation would send it nowhere.
-    LRESULT code = Default(message, w, l);
-    const auto* msg = reinterpret_cast<const MSG*>(l);
-    if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
-      code |= DLGC_WANTMESSAGE;
-    return code;
-  }
+  case WM_GETDLGCODE:
+    return OnGetDlgCode(w, l);
   case WM_KEYDOWN:
-    if (w == VK_RETURN && GetKeyState(VK_MENU) >= 0) {
-      Click();
-      return 0;
-    }
-    break;
+    return OnKeyDown(w, l);
   case WM_CHAR:
-    if (w == L'\r')
-      return 0;
-    break;
+    return OnChar(w, l);
   default:
-    break;
+    return Default(message, w, l);
   }
-  return Default(message, w, l);
+}
+
+LRESULT TButton::OnGetDlgCode(WPARAM w, LPARAM l) {
+  // Enter comes to the button itself, which clicks: it is no default button, so dialog
+  // navigation would send it nowhere.
+  LRESULT code = Default(WM_GETDLGCODE, w, l);
+  const auto* msg = reinterpret_cast<const MSG*>(l);
+  if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
+    code |= DLGC_WANTMESSAGE;
+  return code;
+}
+
+LRESULT TButton::OnKeyDown(WPARAM w, LPARAM l) {
+  if (w == VK_RETURN && GetKeyState(VK_MENU) >= 0) {
+    Click();
+    return 0;
+  }
+  return Default(WM_KEYDOWN, w, l);
+}
+
+LRESULT TButton::OnChar(WPARAM w, LPARAM l) {
+  if (w == L'\r')
+    return 0;
+  return Default(WM_CHAR, w, l);
 }
 
 // --- TEdit ---
@@ -167,63 +130,74 @@ LRESULT TEdit::Message(UINT message, WPARAM w, LPARAM l) {
   case WM_PASTE:
   case EM_REPLACESEL:
   case WM_IME_COMPOSITION:
-  case WM_CHAR: {
-    // The single-line rule (KeepFirstLine) for whatever comes in.
-    std::u16string added;
-    if (message == WM_SETTEXT || message == EM_REPLACESEL) {
-      if (const auto* text = reinterpret_cast<const wchar_t*>(l))
-        added = Utf16(text);
-    } else if (message == WM_PASTE) {
-      added = ClipboardText(Handle());
-    } else if (message == WM_IME_COMPOSITION) {
-      if (!(l & GCS_RESULTSTR))
-        break;
-      added = CompositionResult(Handle()); // an input method's commit
-    } else if (lookup::IsLineBreak(static_cast<char16_t>(w)) && w != L'\r') {
-      return 0; // a break typed (Ctrl+Enter, an input method's separator)
-    } else {
-      break;
-    }
-    if (std::find_if(added.begin(), added.end(), lookup::IsLineBreak) == added.end())
-      break;
-    std::size_t cursor = added.size();
-    KeepFirstLine(added, cursor);
-    const std::wstring kept = Wide(added);
-    if (message == WM_SETTEXT)
-      return Default(message, w, reinterpret_cast<LPARAM>(kept.c_str()));
-    Default(EM_REPLACESEL, message == EM_REPLACESEL ? w : TRUE,
-            reinterpret_cast<LPARAM>(kept.c_str()));
-    if (message == WM_IME_COMPOSITION) {
-      // The commit is in; a composition begun with it goes on as usual.
-      return WithoutCommit(l) ? Default(message, w, WithoutCommit(l)) : 0;
-    }
-    return 0;
-  }
+  case WM_CHAR:
+    return OnTextIn(message, w, l);
   case WM_LBUTTONDOWN:
-  case WM_LBUTTONDBLCLK: {
-    // The focus a click gives keeps the caret where the click put it.
-    clicking_ = true;
-    const LRESULT r = Default(message, w, l);
-    clicking_ = false;
-    return r;
-  }
-  case WM_SETFOCUS: {
-    const LRESULT r = Default(message, w, l);
-    if (AutoSelect && !clicking_)
-      SendMessageW(Handle(), EM_SETSEL, 0, -1);
-    return r;
-  }
-  case WM_GETDLGCODE: {
-    // Without AutoSelect, Tab leaves the selection alone too.
-    LRESULT code = Default(message, w, l);
-    if (!AutoSelect)
-      code &= ~DLGC_HASSETSEL;
-    return code;
-  }
+  case WM_LBUTTONDBLCLK:
+    return OnButtonDown(message, w, l);
+  case WM_SETFOCUS:
+    return OnSetFocus(w, l);
+  case WM_GETDLGCODE:
+    return OnGetDlgCode(w, l);
   default:
-    break;
+    return Default(message, w, l);
   }
-  return Default(message, w, l);
+}
+
+LRESULT TEdit::OnTextIn(UINT message, WPARAM w, LPARAM l) {
+  // The single-line rule (KeepFirstLine) for whatever comes in.
+  std::u16string added;
+  if (message == WM_SETTEXT || message == EM_REPLACESEL) {
+    if (const auto* text = reinterpret_cast<const wchar_t*>(l))
+      added = Utf16(text);
+  } else if (message == WM_PASTE) {
+    added = ClipboardText(Handle());
+  } else if (message == WM_IME_COMPOSITION) {
+    if (!(l & GCS_RESULTSTR))
+      return Default(message, w, l);
+    added = CompositionResult(Handle()); // an input method's commit
+  } else if (lookup::IsLineBreak(static_cast<char16_t>(w)) && w != L'\r') {
+    return 0; // a break typed (Ctrl+Enter, an input method's separator)
+  } else {
+    return Default(message, w, l);
+  }
+  if (std::find_if(added.begin(), added.end(), lookup::IsLineBreak) == added.end())
+    return Default(message, w, l);
+  std::size_t cursor = added.size();
+  KeepFirstLine(added, cursor);
+  const std::wstring kept = Wide(added);
+  if (message == WM_SETTEXT)
+    return Default(message, w, reinterpret_cast<LPARAM>(kept.c_str()));
+  Default(EM_REPLACESEL, message == EM_REPLACESEL ? w : TRUE,
+          reinterpret_cast<LPARAM>(kept.c_str()));
+  if (message == WM_IME_COMPOSITION) {
+    // The commit is in; a composition begun with it goes on as usual.
+    return WithoutCommit(l) ? Default(message, w, WithoutCommit(l)) : 0;
+  }
+  return 0;
+}
+
+LRESULT TEdit::OnButtonDown(UINT message, WPARAM w, LPARAM l) {
+  // The focus a click gives keeps the caret where the click put it.
+  clicking_ = true;
+  const LRESULT r = Default(message, w, l);
+  clicking_ = false;
+  return r;
+}
+
+LRESULT TEdit::OnSetFocus(WPARAM w, LPARAM l) {
+  const LRESULT r = Default(WM_SETFOCUS, w, l);
+  if (AutoSelect && !clicking_)
+    SendMessageW(Handle(), EM_SETSEL, 0, -1);
+  return r;
+}
+
+LRESULT TEdit::OnGetDlgCode(WPARAM w, LPARAM l) {
+  // Without AutoSelect, Tab leaves the selection alone too.
+  LRESULT code = Default(WM_GETDLGCODE, w, l);
+  if (!AutoSelect)
+    code &= ~DLGC_HASSETSEL;
+  return code;
 }
 
 // --- TListBox ---
@@ -359,48 +333,62 @@ void TListBox::ShowMenu(POINT screen, int at) {
 LRESULT TListBox::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
   case kRedrawList:
-    if (items_.held_) {
-      items_.held_ = false;
-      SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
-      RedrawWindow(Handle(), nullptr, nullptr,
-                   RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
-    }
-    return 0;
+    return OnRedrawList();
   case WM_KEYDOWN:
-    if ((w == 'C' || w == VK_INSERT) && GetKeyState(VK_CONTROL) < 0) {
-      Copy(ListCopy::Line, SelectedLine());
-      return 0;
-    }
-    break;
+    return OnKeyDown(w, l);
   case WM_RBUTTONDOWN:
-    // The right click selects the line under the pointer; over no line, none.
-    SendMessageW(Handle(), LB_SETCURSEL,
-                 static_cast<WPARAM>(LineAt({GET_X_LPARAM(l), GET_Y_LPARAM(l)})), 0);
-    break;
-  case WM_CONTEXTMENU: {
-    POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-    int line = -1;
-    if (l == -1) {
-      // From the keyboard: for the selected line, beside it (else at the list's corner).
-      line = SelectedLine();
-      RECT item{};
-      if (line < 0 || SendMessageW(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(line),
-                                   reinterpret_cast<LPARAM>(&item)) == LB_ERR)
-        item = {};
-      at = {item.left, item.bottom};
-      ClientToScreen(Handle(), &at);
-    } else {
-      POINT client = at;
-      ScreenToClient(Handle(), &client);
-      line = LineAt(client);
-    }
-    ShowMenu(at, line);
+    return OnRightButtonDown(w, l);
+  case WM_CONTEXTMENU:
+    return OnContextMenu(l);
+  default:
+    return Default(message, w, l);
+  }
+}
+
+LRESULT TListBox::OnRedrawList() {
+  if (items_.held_) {
+    items_.held_ = false;
+    SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(Handle(), nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+  return 0;
+}
+
+LRESULT TListBox::OnKeyDown(WPARAM w, LPARAM l) {
+  if ((w == 'C' || w == VK_INSERT) && GetKeyState(VK_CONTROL) < 0) {
+    Copy(ListCopy::Line, SelectedLine());
     return 0;
   }
-  default:
-    break;
+  return Default(WM_KEYDOWN, w, l);
+}
+
+LRESULT TListBox::OnRightButtonDown(WPARAM w, LPARAM l) {
+  // The right click selects the line under the pointer; over no line, none.
+  SendMessageW(Handle(), LB_SETCURSEL,
+               static_cast<WPARAM>(LineAt({GET_X_LPARAM(l), GET_Y_LPARAM(l)})), 0);
+  return Default(WM_RBUTTONDOWN, w, l);
+}
+
+LRESULT TListBox::OnContextMenu(LPARAM l) {
+  POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+  int line = -1;
+  if (l == -1) {
+    // From the keyboard: for the selected line, beside it (else at the list's corner).
+    line = SelectedLine();
+    RECT item{};
+    if (line < 0 || SendMessageW(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(line),
+                                 reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+      item = {};
+    at = {item.left, item.bottom};
+    ClientToScreen(Handle(), &at);
+  } else {
+    POINT client = at;
+    ScreenToClient(Handle(), &client);
+    line = LineAt(client);
   }
-  return Default(message, w, l);
+  ShowMenu(at, line);
+  return 0;
 }
 
 // --- TPanel ---
@@ -464,31 +452,42 @@ void TPanel::Paint(HDC dc) {
 
 LRESULT TPanel::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
-  case WM_PAINT: {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(Handle(), &ps);
-    Paint(dc);
-    EndPaint(Handle(), &ps);
-    return 0;
-  }
+  case WM_PAINT:
+    return OnPaint();
   case WM_PRINTCLIENT:
     Paint(reinterpret_cast<HDC>(w));
     return 0;
   case WM_SETFONT:
-    font_ = reinterpret_cast<HFONT>(w);
-    if (l)
-      InvalidateRect(Handle(), nullptr, TRUE);
-    return 0;
+    return OnSetFont(w, l);
   case WM_GETFONT:
     return reinterpret_cast<LRESULT>(font_);
-  case WM_SETTEXT: {
-    const LRESULT r = Default(message, w, l);
-    InvalidateRect(Handle(), nullptr, TRUE);
-    return r;
-  }
+  case WM_SETTEXT:
+    return OnSetText(w, l);
   default:
     return Default(message, w, l);
   }
+}
+
+LRESULT TPanel::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(Handle(), &ps);
+  Paint(dc);
+  EndPaint(Handle(), &ps);
+  return 0;
+}
+
+LRESULT TPanel::OnSetFont(WPARAM w, LPARAM l) {
+  font_ = reinterpret_cast<HFONT>(w);
+  if (l)
+    InvalidateRect(Handle(), nullptr, TRUE);
+  return 0;
+}
+
+LRESULT TPanel::OnSetText(WPARAM w, LPARAM l) {
+  // The caption is drawn, not the window's own: all of it again.
+  const LRESULT r = Default(WM_SETTEXT, w, l);
+  InvalidateRect(Handle(), nullptr, TRUE);
+  return r;
 }
 
 } // namespace framework::win32

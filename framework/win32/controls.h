@@ -5,7 +5,7 @@
 
 #include "framework/controls.h"
 #include "framework/list_copy.h"
-#include "framework/win32/win32.h"
+#include "framework/win32/system_text.h"
 
 #include <string>
 
@@ -69,6 +69,9 @@ protected:
   LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
 
 private:
+  LRESULT OnGetDlgCode(WPARAM w, LPARAM l);
+  LRESULT OnKeyDown(WPARAM w, LPARAM l);
+  LRESULT OnChar(WPARAM w, LPARAM l);
   bool enterDown_ = false;
 };
 
@@ -82,6 +85,11 @@ protected:
   LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
 
 private:
+  // Text typed, pasted, set or committed by an input method.
+  LRESULT OnTextIn(UINT message, WPARAM w, LPARAM l);
+  LRESULT OnButtonDown(UINT message, WPARAM w, LPARAM l);
+  LRESULT OnSetFocus(WPARAM w, LPARAM l);
+  LRESULT OnGetDlgCode(WPARAM w, LPARAM l);
   bool clicking_ = false;
 };
 
@@ -124,6 +132,10 @@ private:
   // What `command` copies of a list whose line `at` it is for, to the clipboard as text.
   void Copy(ListCopy command, int at);
   void ShowMenu(POINT screen, int at);
+  LRESULT OnRedrawList();
+  LRESULT OnKeyDown(WPARAM w, LPARAM l);
+  LRESULT OnRightButtonDown(WPARAM w, LPARAM l);
+  LRESULT OnContextMenu(LPARAM l);
   ListItems items_;
 };
 
@@ -132,7 +144,6 @@ class TPanel : public framework::TPanel, public ControlWindow {
 public:
   static constexpr const wchar_t* kWindowClass = L"TPanel";
   TPanel(FormWindow& form, const ControlDescription& d, HFONT font);
-  static void Register(HINSTANCE instance);
 
   TBevelCut BevelInner() const { return bevelInner_; }
   TBevelCut BevelOuter() const { return bevelOuter_; }
@@ -143,7 +154,12 @@ protected:
   LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
 
 private:
+  // The window class, registered by the first panel made.
+  static void Register(HINSTANCE instance);
   void Paint(HDC dc);
+  LRESULT OnPaint();
+  LRESULT OnSetFont(WPARAM w, LPARAM l);
+  LRESULT OnSetText(WPARAM w, LPARAM l);
   TBevelCut bevelInner_, bevelOuter_;
   int bevelWidth_;
   TAlignment alignment_;

@@ -389,80 +389,119 @@ void FormWindow::Scroll(int bar, WORD request) {
 
 LRESULT FormWindow::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
-  case WM_COMMAND: {
-    // From a control; dialog navigation's IDOK (Enter) and IDCANCEL (Escape) name none.
-    const auto it = byWindow_.find(reinterpret_cast<HWND>(l));
-    if (l && it != byWindow_.end())
-      it->second->Command(HIWORD(w));
-    return 0;
-  }
+  case WM_COMMAND:
+    return OnCommand(w, l);
   case WM_ACTIVATE:
-    // As a dialog keeps it: the control that had the focus when the window was deactivated
-    // gets it back when it is activated (by a click, Alt+Tab, the task bar, the error box
-    // closing), unless it is activated minimised.
-    if (LOWORD(w) == WA_INACTIVE) {
-      HWND focus = GetFocus();
-      if (focus && IsChild(window_, focus))
-        lastFocus_ = focus;
-    } else {
-      Application->Native().FormActivated(window_);
-      if (!HIWORD(w))
-        RestoreFocus();
-    }
-    return 0;
+    return OnActivate(w);
   case WM_SETFOCUS:
-    // The window itself has nothing to type into: the focus goes on to its control.
-    RestoreFocus();
-    return 0;
+    return OnSetFocus();
   case WM_NCCREATE:
-    ScaleNonClientArea(window_);
-    break;
+    return OnNcCreate(w, l);
   case WM_DPICHANGED:
-    // Moved to a monitor of another resolution: the layout again, at that one.
-    ChangeResolution(HIWORD(w), reinterpret_cast<const RECT*>(l));
-    return 0;
+    return OnDpiChanged(w, l);
   case WM_SIZE:
-    UpdateScrollBars();
-    break;
+    return OnSize(w, l);
   case WM_HSCROLL:
   case WM_VSCROLL:
-    if (!l) {
-      Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(w));
-      return 0;
-    }
-    break;
+    return OnScroll(message, w, l);
   case WM_MOUSEWHEEL:
-    if (GetWindowLongW(window_, GWL_STYLE) & WS_VSCROLL) {
-      // A line per whole notch; the rest of a partial delta (a precision touchpad's) is kept
-      // for the next one, until the wheel turns the other way.
-      const int delta = GET_WHEEL_DELTA_WPARAM(w);
-      if ((delta > 0) != (wheelRest_ > 0))
-        wheelRest_ = 0;
-      wheelRest_ += delta;
-      const int notches = wheelRest_ / WHEEL_DELTA;
-      wheelRest_ -= notches * WHEEL_DELTA;
-      for (int i = 0; i < std::abs(notches); ++i)
-        Scroll(SB_VERT, notches > 0 ? SB_LINEUP : SB_LINEDOWN);
-      return 0;
-    }
-    break;
+    return OnMouseWheel(w, l);
   case WM_SYSCOMMAND:
-    if ((w & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == &form_) {
-      // The program minimises as one: its task-bar entry, the forms hidden with it.
-      ShowWindow(Application->Native().Window(), SW_MINIMIZE);
-      return 0;
-    }
-    break;
+    return OnSysCommand(w, l);
   case WM_CLOSE:
-    ShowWindow(window_, SW_HIDE);
-    // Closing the main window ends the message loop and the program.
-    if (Application && Application->MainForm() == &form_)
-      PostQuitMessage(0);
-    return 0;
+    return OnClose();
   default:
-    break;
+    return DefWindowProcW(window_, message, w, l);
+  }
+}
+
+LRESULT FormWindow::OnCommand(WPARAM w, LPARAM l) {
+  // From a control; dialog navigation's IDOK (Enter) and IDCANCEL (Escape) name none.
+  const auto it = byWindow_.find(reinterpret_cast<HWND>(l));
+  if (l && it != byWindow_.end())
+    it->second->Command(HIWORD(w));
+  return 0;
+}
+
+LRESULT FormWindow::OnActivate(WPARAM w) {
+  // As a dialog keeps it: the control that had the focus when the window was deactivated
+  // gets it back when it is activated (by a click, Alt+Tab, the task bar, the error box
+  // closing), unless it is activated minimised.
+  if (LOWORD(w) == WA_INACTIVE) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(window_, focus))
+      lastFocus_ = focus;
+  } else {
+    Application->Native().FormActivated(window_);
+    if (!HIWORD(w))
+      RestoreFocus();
+  }
+  return 0;
+}
+
+LRESULT FormWindow::OnSetFocus() {
+  // The window itself has nothing to type into: the focus goes on to its control.
+  RestoreFocus();
+  return 0;
+}
+
+LRESULT FormWindow::OnNcCreate(WPARAM w, LPARAM l) {
+  ScaleNonClientArea(window_);
+  return DefWindowProcW(window_, WM_NCCREATE, w, l);
+}
+
+LRESULT FormWindow::OnDpiChanged(WPARAM w, LPARAM l) {
+  // Moved to a monitor of another resolution: the layout again, at that one.
+  ChangeResolution(HIWORD(w), reinterpret_cast<const RECT*>(l));
+  return 0;
+}
+
+LRESULT FormWindow::OnSize(WPARAM w, LPARAM l) {
+  UpdateScrollBars();
+  return DefWindowProcW(window_, WM_SIZE, w, l);
+}
+
+LRESULT FormWindow::OnScroll(UINT message, WPARAM w, LPARAM l) {
+  // The window's own scroll bars (a control's send their handle).
+  if (!l) {
+    Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(w));
+    return 0;
   }
   return DefWindowProcW(window_, message, w, l);
+}
+
+LRESULT FormWindow::OnMouseWheel(WPARAM w, LPARAM l) {
+  if (GetWindowLongW(window_, GWL_STYLE) & WS_VSCROLL) {
+    // A line per whole notch; the rest of a partial delta (a precision touchpad's) is kept
+    // for the next one, until the wheel turns the other way.
+    const int delta = GET_WHEEL_DELTA_WPARAM(w);
+    if ((delta > 0) != (wheelRest_ > 0))
+      wheelRest_ = 0;
+    wheelRest_ += delta;
+    const int notches = wheelRest_ / WHEEL_DELTA;
+    wheelRest_ -= notches * WHEEL_DELTA;
+    for (int i = 0; i < std::abs(notches); ++i)
+      Scroll(SB_VERT, notches > 0 ? SB_LINEUP : SB_LINEDOWN);
+    return 0;
+  }
+  return DefWindowProcW(window_, WM_MOUSEWHEEL, w, l);
+}
+
+LRESULT FormWindow::OnSysCommand(WPARAM w, LPARAM l) {
+  if ((w & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == &form_) {
+    // The program minimises as one: its task-bar entry, the forms hidden with it.
+    ShowWindow(Application->Native().Window(), SW_MINIMIZE);
+    return 0;
+  }
+  return DefWindowProcW(window_, WM_SYSCOMMAND, w, l);
+}
+
+LRESULT FormWindow::OnClose() {
+  ShowWindow(window_, SW_HIDE);
+  // Closing the main window ends the message loop and the program.
+  if (Application && Application->MainForm() == &form_)
+    PostQuitMessage(0);
+  return 0;
 }
 
 } // namespace framework

@@ -80,6 +80,17 @@ private:
   void UpdateScrollBars();
   void ScrollTo(int x, int y);
   void Scroll(int bar, WORD request);
+  // The window's messages, one handler each.
+  LRESULT OnCommand(WPARAM w, LPARAM l);
+  LRESULT OnActivate(WPARAM w);
+  LRESULT OnSetFocus();
+  LRESULT OnNcCreate(WPARAM w, LPARAM l);
+  LRESULT OnDpiChanged(WPARAM w, LPARAM l);
+  LRESULT OnSize(WPARAM w, LPARAM l);
+  LRESULT OnScroll(UINT message, WPARAM w, LPARAM l);
+  LRESULT OnMouseWheel(WPARAM w, LPARAM l);
+  LRESULT OnSysCommand(WPARAM w, LPARAM l);
+  LRESULT OnClose();
 
   TForm& form_;
   HWND window_ = nullptr;

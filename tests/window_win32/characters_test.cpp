@@ -25,16 +25,6 @@ std::vector<std::string> Utf8(const std::vector<std::u16string>& lines) {
   return out;
 }
 
-// The control's paragraphs and the lines it lays each out in.
-std::vector<testsupport::WidgetParagraph> WidgetParagraphs(TForm1& form) {
-  std::vector<testsupport::WidgetParagraph> paragraphs;
-  for (const Paragraph& p : Paragraphs(View(form).ControlText()))
-    paragraphs.push_back({p.text, p.start, {}});
-  for (const ShownLine& line : ShownLines(form))
-    paragraphs[static_cast<std::size_t>(line.paragraph)].lineStarts.push_back(line.start);
-  return paragraphs;
-}
-
 CHARRANGE ControlSelection(HWND control) {
   CHARRANGE range{};
   SendMessageW(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
@@ -48,20 +38,6 @@ LONG PositionOf(TForm1& form, int paragraph, int offset) {
       paragraphs[paragraph == testsupport::kLast ? paragraphs.size() - 1
                                                  : static_cast<std::size_t>(paragraph)];
   return p.start + (offset == testsupport::kEnd ? static_cast<int>(p.text.size()) : offset);
-}
-
-// An input method's commit: a composition set and completed through the window's input context,
-// which the system's input method then commits to the window.
-void Commit(HWND control, const std::u16string& text) {
-  std::wstring wide = Wide(text);
-  HIMC context = ImmGetContext(control);
-  ASSERT_NE(context, nullptr);
-  EXPECT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, wide.data(),
-                                       static_cast<DWORD>(wide.size() * sizeof(wchar_t)), nullptr,
-                                       0));
-  EXPECT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
-  ImmReleaseContext(control, context);
-  Pump();
 }
 
 void Perform(TForm1& form, const CharacterCase& c) {
@@ -132,56 +108,4 @@ TEST(Win32Characters, RowsColumnsReadingsAndSelectionAreTheControls) {
     EXPECT_EQ(selection.cpMin, expected.selectionStart);
     EXPECT_EQ(selection.cpMax, expected.selectionEnd);
   }
-}
-
-TEST(Win32Characters, QueryFieldKeepsWhatComesBeforeTheFirstLineBreak) {
-  Window w = CreateWithTable();
-  ShowAndActivate(*w.form);
-  const HWND field = HandleOf(w->Edit1);
-  for (const QueryFieldCase& c : testsupport::QueryFieldCases()) {
-    SCOPED_TRACE(c.name);
-    w->Edit1->SetText(c.before);
-    SetFocus(field);
-    SendMessageW(field, EM_SETSEL, c.at, c.at);
-    const std::wstring text = Wide(c.text);
-    switch (c.put) {
-    case FieldPut::SetByWindow:
-      w->Edit1->SetText(c.text);
-      break;
-    case FieldPut::Set:
-      SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-      break;
-    case FieldPut::Paste:
-      SetClipboardText(field, text);
-      SendMessageW(field, WM_PASTE, 0, 0);
-      break;
-    case FieldPut::Replace:
-      SendMessageW(field, EM_SETSEL, 0, 1);
-      SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-      break;
-    case FieldPut::KeyText: // Ctrl+Enter's LF
-      for (const wchar_t unit : text)
-        SendMessageW(field, WM_CHAR, unit, 0);
-      break;
-    case FieldPut::InputMethod:
-      Commit(field, c.text);
-      break;
-    }
-    EXPECT_EQ(lookup::big5::ToUtf8(w->Edit1->Text()), lookup::big5::ToUtf8(c.after));
-    // Setting the text leaves the cursor at its start.
-    DWORD from = 0, to = 0;
-    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    EXPECT_EQ(static_cast<int>(to), c.cursor == testsupport::kWhereSetLeavesIt ? 0 : c.cursor);
-  }
-
-  // What the lookup gets is what the field shows; a query code page 950 lacks finds nothing.
-  w->Edit1->SetText(u"");
-  SetClipboardText(field, L"龍\n隆");
-  SendMessageW(field, WM_PASTE, 0, 0);
-  SendMessageW(HandleOf(w->Button1), BM_CLICK, 0, 0);
-  Pump();
-  EXPECT_EQ(Utf8(ListLines(*w.form)),
-            Utf8(testsupport::FromWidget(WidgetParagraphs(*w.form), u"龍").lines));
-  EXPECT_EQ(ListLines(*w.form).size(), 2u);
-  EXPECT_EQ(ClickLookup(*w.form, u"\U00020000").size(), 0u);
 }

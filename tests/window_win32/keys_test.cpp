@@ -1,6 +1,7 @@
-// Focus and keys through the system's input queue and the program's own message loop: the tab
-// order, the focus at start, which keys start a lookup, the query field's select-all, and the
-// view's Enter and Tab. (The list's copy keys: list_copy_test.cpp.)
+// Focus and keys through the system's input queue and the program's own message loop: Enter
+// right after the start, the query field's select-all, and the view's Enter. The tab order, the
+// focus at start, the keys that start a lookup and the list's copy key:
+// support/window_scenarios.cpp.
 #include "window_support.h"
 
 #include <gtest/gtest.h>
@@ -15,59 +16,6 @@ std::string NameOf(TForm1& form, HWND window) {
   return window ? "another window" : "nothing";
 }
 } // namespace
-
-TEST(Win32Keys, ButtonHasTheFocusAtStartAndTabCyclesTheFourControls) {
-  Window w = CreateWithTable();
-  ShowAndActivate(*w.form);
-  EXPECT_EQ(NameOf(*w.form, GetFocus()), "Button1");
-
-  for (const char* next : {"Edit1", "RichEdit1", "ListBox1", "Button1", "Edit1"}) {
-    Key(VK_TAB);
-    EXPECT_EQ(NameOf(*w.form, GetFocus()), next);
-  }
-  for (const char* next : {"Button1", "ListBox1", "RichEdit1", "Edit1"}) {
-    Key(VK_TAB, {VK_SHIFT});
-    EXPECT_EQ(NameOf(*w.form, GetFocus()), next);
-  }
-  // Tab in the view moved the focus on and typed nothing.
-  EXPECT_EQ(w->RichEdit1->Text(), TableBig5());
-  // Neither the panel nor the label takes the focus, not even when clicked.
-  for (framework::TControl* c : {static_cast<framework::TControl*>(w->Panel1),
-                                 static_cast<framework::TControl*>(w->Label1)}) {
-    Click(HandleOf(c), {3, 3});
-    EXPECT_EQ(NameOf(*w.form, GetFocus()), "Edit1");
-  }
-}
-
-TEST(Win32Keys, EnterOrSpaceOnTheButtonLooksUpEnterInTheFieldDoesNot) {
-  struct Case {
-    const char* name;
-    bool onButton;
-    WORD key;
-    std::vector<WORD> modifiers;
-    bool looksUp;
-  } cases[] = {
-      {"Enter in the field", false, VK_RETURN, {}, false},
-      {"Ctrl+Enter in the field", false, VK_RETURN, {VK_CONTROL}, false},
-      {"Escape in the field", false, VK_ESCAPE, {}, false},
-      {"Enter on the button", true, VK_RETURN, {}, true},
-      {"Space on the button", true, VK_SPACE, {}, true},
-      {"a letter on the button", true, 'A', {}, false},
-      {"Escape on the button", true, VK_ESCAPE, {}, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Window w = CreateWithTable();
-    ShowAndActivate(*w.form);
-    w->Edit1->SetText(u"媽");
-    SetFocus(HandleOf(c.onButton ? static_cast<framework::TControl*>(w->Button1) : w->Edit1));
-    Pump();
-    Key(c.key, c.modifiers);
-    EXPECT_EQ(ListLines(*w.form).size(), c.looksUp ? 1u : 0u);
-    EXPECT_EQ(w->Edit1->Text(), u"媽");
-    EXPECT_TRUE(IsWindowVisible(FormHandle(*w.form))) << "a key closed the window";
-  }
-}
 
 TEST(Win32Keys, EnterRightAfterTheStartLooksUpTheEmptyQuery) {
   Window w = CreateWithTable();

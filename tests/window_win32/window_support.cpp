@@ -107,12 +107,15 @@ INPUT KeyInput(WORD vk, bool up) {
 }
 } // namespace
 
-void Key(WORD vk, std::vector<WORD> modifiers) {
+void Key(WORD vk, std::vector<WORD> modifiers, bool extended) {
   std::vector<INPUT> inputs;
   for (WORD m : modifiers)
     inputs.push_back(KeyInput(m, false));
   inputs.push_back(KeyInput(vk, false));
   inputs.push_back(KeyInput(vk, true));
+  if (extended)
+    for (std::size_t i = inputs.size() - 2; i < inputs.size(); ++i)
+      inputs[i].ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
     inputs.push_back(KeyInput(*it, true));
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -279,7 +282,45 @@ std::vector<ShownLine> ShownLines(TForm1& form) {
   return lines;
 }
 
+std::vector<testsupport::WidgetParagraph> WidgetParagraphs(TForm1& form) {
+  std::vector<testsupport::WidgetParagraph> paragraphs;
+  for (const Paragraph& p : Paragraphs(View(form).ControlText()))
+    paragraphs.push_back({p.text, p.start, {}});
+  for (const ShownLine& line : ShownLines(form))
+    paragraphs[static_cast<std::size_t>(line.paragraph)].lineStarts.push_back(line.start);
+  return paragraphs;
+}
+
+void Commit(HWND control, const std::u16string& text) {
+  std::wstring wide = Wide(text);
+  HIMC context = ImmGetContext(control);
+  ASSERT_NE(context, nullptr);
+  EXPECT_TRUE(ImmSetCompositionStringW(context, SCS_SETSTR, wide.data(),
+                                       static_cast<DWORD>(wide.size() * sizeof(wchar_t)), nullptr,
+                                       0));
+  EXPECT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+  ImmReleaseContext(control, context);
+  Pump();
+}
+
 // --- message boxes ---
+
+namespace {
+// The current directory as the system gives it while `dir` is current.
+std::u16string SystemPathOf(const std::string& dir) {
+  wchar_t previous[MAX_PATH] = {}, current[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  SetCurrentDirectoryW(Wide(lookup::big5::FromUtf8(dir)).c_str());
+  GetCurrentDirectoryW(MAX_PATH, current);
+  SetCurrentDirectoryW(previous);
+  return Utf16(current);
+}
+} // namespace
+
+std::u16string OpenErrorBox(const std::string& dir, DWORD error) {
+  return u"Cannot open file \"" + SystemPathOf(dir) + u"\\phonetic.txt\". " +
+         Utf16(framework::win32::SystemErrorText(error)) + u".";
+}
 
 BoxCatcher* BoxCatcher::current_ = nullptr;
 

@@ -51,7 +51,8 @@ void ShowAndActivate(TForm1& form);
 
 // Keys through the system's input queue, handled by the message loop: a virtual key pressed
 // and released with the given modifiers held (VK_SHIFT, VK_CONTROL), and text typed.
-void Key(WORD vk, std::vector<WORD> modifiers = {});
+// `extended`: the key of that code on the keypad (Enter) or the extended block.
+void Key(WORD vk, std::vector<WORD> modifiers = {}, bool extended = false);
 void Type(std::u16string_view text);
 // A left click at a point of a window's client area, through the input queue.
 void Click(HWND window, POINT at);
@@ -115,6 +116,8 @@ private:
 };
 // Reads a message box window.
 Box ReadBox(HWND box);
+// The error box's text for a table in `dir` that cannot be opened for `error`.
+std::u16string OpenErrorBox(const std::string& dir, DWORD error);
 
 // --- another program, driven from outside as a user (or a GUI robot) drives it ---
 
@@ -163,5 +166,11 @@ struct ShownLine {
   std::u16string text;
 };
 std::vector<ShownLine> ShownLines(TForm1& form);
+// The control's paragraphs and the lines it lays each out in.
+std::vector<testsupport::WidgetParagraph> WidgetParagraphs(TForm1& form);
+
+// An input method's commit: a composition set and completed through the window's input context,
+// which the system's input method then commits to the window.
+void Commit(HWND control, const std::u16string& text);
 
 } // namespace win32test

@@ -42,22 +42,8 @@ std::vector<std::string> Utf8(const QStringList& lines) {
   return out;
 }
 
-// The widget's blocks and the lines its layout breaks each into.
-std::vector<testsupport::WidgetParagraph> Paragraphs(framework::qt::TRichEdit& edit) {
-  QTextDocument* doc = edit.document();
-  std::vector<testsupport::WidgetParagraph> paragraphs;
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    doc->documentLayout()->blockBoundingRect(block);
-    testsupport::WidgetParagraph p{block.text().toStdU16String(), block.position(), {}};
-    for (int i = 0; i < block.layout()->lineCount(); ++i)
-      p.lineStarts.push_back(block.layout()->lineAt(i).textStart());
-    paragraphs.push_back(std::move(p));
-  }
-  return paragraphs;
-}
-
 testsupport::Expected FromWidget(TForm1& form, const std::u16string& query) {
-  return testsupport::FromWidget(Paragraphs(*Form1Widgets(form).RichEdit1), query);
+  return testsupport::FromWidget(WidgetParagraphs(form), query);
 }
 
 // A paragraph and an offset in it (kLast, kEnd) as a widget position.
@@ -72,18 +58,6 @@ void MoveCursor(framework::qt::TRichEdit& edit, int position) {
   QTextCursor cursor = edit.textCursor();
   cursor.setPosition(position);
   edit.setTextCursor(cursor);
-}
-
-void Paste(QWidget& widget, const QString& text) {
-  widget.setFocus();
-  QGuiApplication::clipboard()->setText(text);
-  QTest::keyClick(&widget, Qt::Key_V, Qt::ControlModifier);
-}
-
-void SendKeyText(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers,
-                 const QString& text) {
-  QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-  QCoreApplication::sendEvent(widget, &event);
 }
 
 void Perform(framework::qt::TRichEdit& edit, const CharacterCase& c) {
@@ -153,52 +127,4 @@ TEST(WindowCharacters, RowsColumnsReadingsAndSelectionAreTheWidgets) {
     EXPECT_EQ(cursor.selectionStart(), expected.selectionStart);
     EXPECT_EQ(cursor.selectionEnd(), expected.selectionEnd);
   }
-}
-
-TEST(WindowCharacters, QueryFieldKeepsWhatComesBeforeTheFirstLineBreak) {
-  Window w = CreateWithTable();
-  ShowAndActivate(*w.form);
-  framework::qt::TEdit& field = *w->Edit1;
-  for (const QueryFieldCase& c : testsupport::QueryFieldCases()) {
-    SCOPED_TRACE(c.name);
-    field.SetText(c.before);
-    field.setFocus();
-    field.setCursorPosition(c.at);
-    const QString text = Q(c.text);
-    switch (c.put) {
-    case FieldPut::SetByWindow:
-      field.SetText(c.text);
-      break;
-    case FieldPut::Set:
-      field.setText(text);
-      break;
-    case FieldPut::Paste:
-      Paste(field, text);
-      break;
-    case FieldPut::Replace:
-      field.setSelection(0, 1);
-      field.insert(text);
-      break;
-    case FieldPut::KeyText:
-      SendKeyText(&field, Qt::Key_Return, Qt::ControlModifier, text);
-      break;
-    case FieldPut::InputMethod:
-      Commit(&field, text);
-      break;
-    }
-    EXPECT_EQ(lookup::big5::ToUtf8(field.Text()), lookup::big5::ToUtf8(c.after));
-    // Setting the text leaves the cursor at its end.
-    EXPECT_EQ(field.cursorPosition(), c.cursor == testsupport::kWhereSetLeavesIt
-                                          ? static_cast<int>(c.after.size())
-                                          : c.cursor);
-  }
-
-  // What the lookup gets is what the field shows; a query code page 950 lacks finds nothing.
-  field.clear();
-  field.setCursorPosition(0);
-  Paste(field, "龍\n隆");
-  QTest::mouseClick(w->Button1, Qt::LeftButton);
-  EXPECT_EQ(Utf8(ListLines(*w.form)), Utf8(FromWidget(*w.form, u"龍").lines));
-  EXPECT_EQ(ListLines(*w.form).size(), 2);
-  EXPECT_EQ(ClickLookup(*w.form, QString::fromUtf8("\U00020000")).size(), 0);
 }

@@ -1,8 +1,8 @@
 // Prints how long the window takes to start on a table, to look up, and to take an edit, and
 // the memory it then holds. Not a test: figures to read.
-// Usage: window_bench <phonetic.txt> [<MiB> ...]  (each size: the table repeated to that size)
+// Usage: window_figures <phonetic.txt> [<MiB> ...]  (each size: the table repeated to that size)
 #include "app/Unit1.h"
-#include "support/form1_widgets.h"
+#include "tests/support/form1_widgets.h"
 #include "framework/qt/application.h"
 
 #include <QDir>
@@ -100,7 +100,7 @@ int main(int argc, char* argv[]) {
   content << in.rdbuf();
   const std::string table = content.str();
 
-  const QString base = QDir::tempPath() + "/window_bench";
+  const QString base = QDir::tempPath() + "/window_figures";
   QDir().mkpath(base);
   const auto write = [&](const std::string& text) {
     std::ofstream(base.toStdString() + "/phonetic.txt", std::ios::binary) << text;

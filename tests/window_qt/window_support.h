@@ -4,6 +4,7 @@
 
 #include "app/Unit1.h"
 #include "support/big5_literals.h"
+#include "support/character_cases.h"
 #include "support/window_cases.h"
 #include "support/form1_widgets.h"
 
@@ -52,6 +53,13 @@ QStringList ClickLookup(TForm1& form, const QString& query);
 QStringList ListLines(TForm1& form);
 // Puts `text` into `widget` as an input method commits it.
 void Commit(QWidget* widget, const QString& text);
+// Pastes `text` into `widget` through the clipboard and the paste key.
+void Paste(QWidget& widget, const QString& text);
+// A key event carrying `text`, as some keyboards and input methods send it.
+void SendKeyText(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                 const QString& text);
+// The widget's blocks and the lines its layout breaks each into.
+std::vector<testsupport::WidgetParagraph> WidgetParagraphs(TForm1& form);
 
 // What a message box showed.
 struct Box {

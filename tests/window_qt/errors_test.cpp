@@ -40,39 +40,17 @@ TEST(WindowErrors, TextEndsInAFullStopUnlessItEndsInOneOrInACharacterBeforeIt) {
   }
 }
 
-TEST(WindowErrors, CaptionIsTheProgramFileNameCutAtItsFirstDot) {
-  struct Case {
-    QString path, title;
-  } cases[] = {
-      {"/usr/bin/Project1", "Project1"},
-      {"/opt/x/PROJECT1.EXE", "Project1"},
-      {"/home/a.b/tool.test.bin", "tool"},
-      {"relative/ÄÖÜ", "Äöü"},
-      {"/x/p", "p"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path.toStdString());
-    EXPECT_EQ(framework::qt::TitleFromFileName(c.path), c.title);
-  }
-  // This program's own: the test executable's name by the same rule.
-  EXPECT_EQ(framework::Application->Title(), u"window_tests");
-}
-
-TEST(WindowErrors, WithoutATableTheBoxComesFirstThenAnEmptyUsableWindow) {
+// What only Qt's box and loop show of a start without a table (the rest:
+// support/window_scenarios.cpp): the box is modal to the whole program and has no parent, and
+// the window then comes up through the message loop, empty, and works.
+TEST(WindowErrors, WithoutATableTheBoxIsModalToTheProgramAndRunShowsTheWindow) {
   BoxCatcher catcher;
   Window w = CreateWithoutTable();
   ASSERT_EQ(catcher.boxes().size(), 1u);
   const Box& box = catcher.boxes()[0];
-  const QString path = QDir(QString::fromStdString(w.dir->path())).filePath("phonetic.txt");
-  EXPECT_EQ(box.text, "Cannot open file \"" + path + "\". No such file or directory.");
-  EXPECT_EQ(box.title, "window_tests");
-  EXPECT_EQ(box.icon, QMessageBox::Critical);
-  EXPECT_EQ(box.buttons, QStringList{"OK"});
   EXPECT_EQ(box.modality, Qt::ApplicationModal);
   EXPECT_FALSE(box.hasParent);
-  EXPECT_EQ(box.visibleWindows, 0) << "the window showed before the box";
 
-  // The window comes up through the message loop, empty, and works.
   const Form1Widgets& form = w.ui;
   bool checked = false;
   QTimer::singleShot(0, [&] {

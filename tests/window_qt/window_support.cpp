@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -77,6 +78,31 @@ void Commit(QWidget* widget, const QString& text) {
   QInputMethodEvent event;
   event.setCommitString(text);
   QCoreApplication::sendEvent(widget, &event);
+}
+
+void Paste(QWidget& widget, const QString& text) {
+  widget.setFocus();
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keyClick(&widget, Qt::Key_V, Qt::ControlModifier);
+}
+
+void SendKeyText(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                 const QString& text) {
+  QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+  QCoreApplication::sendEvent(widget, &event);
+}
+
+std::vector<testsupport::WidgetParagraph> WidgetParagraphs(TForm1& form) {
+  QTextDocument* doc = Form1Widgets(form).RichEdit1->document();
+  std::vector<testsupport::WidgetParagraph> paragraphs;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    doc->documentLayout()->blockBoundingRect(block);
+    testsupport::WidgetParagraph p{block.text().toStdU16String(), block.position(), {}};
+    for (int i = 0; i < block.layout()->lineCount(); ++i)
+      p.lineStarts.push_back(block.layout()->lineAt(i).textStart());
+    paragraphs.push_back(std::move(p));
+  }
+  return paragraphs;
 }
 
 QStringList ClickLookup(TForm1& form, const QString& query) {

@@ -1,5 +1,6 @@
-// Focus and keys: the tab order, the focus at start, which keys start a lookup, the query
-// field's select-all, and the view's Enter and Tab.
+// Focus and keys on Qt: Enter right after the start, the query field's select-all by focus
+// reason, and the view's Enter and Tab. The tab order, the focus at start and the keys that
+// start a lookup: support/window_scenarios.cpp.
 #include "window_support.h"
 
 #include <QApplication>
@@ -8,56 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace windowtest;
-
-TEST(WindowKeys, ButtonHasTheFocusAtStartAndTabCyclesTheFourControls) {
-  Window w = CreateWithTable();
-  ShowAndActivate(*w.form);
-  EXPECT_EQ(QApplication::focusWidget(), w->Button1);
-
-  const std::vector<QWidget*> forward = {w->Edit1, w->RichEdit1, w->ListBox1, w->Button1, w->Edit1};
-  for (QWidget* next : forward) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
-  }
-  const std::vector<QWidget*> backward = {w->Button1, w->ListBox1, w->RichEdit1, w->Edit1};
-  for (QWidget* next : backward) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
-  }
-  // Neither the panel nor the label takes the focus, not even when clicked.
-  for (QWidget* c : std::vector<QWidget*>{w->Panel1, w->Label1}) {
-    QTest::mouseClick(c, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), w->Edit1);
-  }
-}
-
-TEST(WindowKeys, EnterOrSpaceOnTheButtonLooksUpEnterInTheFieldDoesNot) {
-  struct Case {
-    const char* name;
-    bool focusButton;
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    bool looksUp;
-  } cases[] = {
-      {"Return in the field", false, Qt::Key_Return, Qt::NoModifier, false},
-      {"keypad Enter in the field", false, Qt::Key_Enter, Qt::KeypadModifier, false},
-      {"Return on the button", true, Qt::Key_Return, Qt::NoModifier, true},
-      {"keypad Enter on the button", true, Qt::Key_Enter, Qt::KeypadModifier, true},
-      {"Space on the button", true, Qt::Key_Space, Qt::NoModifier, true},
-      {"a letter on the button", true, Qt::Key_A, Qt::NoModifier, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Window w = CreateWithTable();
-    ShowAndActivate(*w.form);
-    w->Edit1->setText("媽");
-    QWidget* target = c.focusButton ? static_cast<QWidget*>(w->Button1) : w->Edit1;
-    target->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(target, c.key, c.modifiers);
-    EXPECT_EQ(ListLines(*w.form).size(), c.looksUp ? 1 : 0);
-    EXPECT_EQ(w->Edit1->text(), "媽");
-  }
-}
 
 TEST(WindowKeys, EnterRightAfterStartLooksUpTheEmptyQuery) {
   Window w = CreateWithTable();

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The layer include check on a small tree that breaks each of its rules once, beside includes it
+# must let through: it reports exactly the breaks, and fails.
+# Usage: tests/layer_includes_test.sh <check-layer-includes.sh>
+set -uo pipefail
+check=$1
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/framework/qt" "$tree/framework/win32"
+cat >"$tree/framework/shared.h" <<'SOURCE'
+#include "framework/controls.h"
+#include "lookup/table_view.h"
+#include <string>
+#include <QString>
+#include "framework/win32/win32.h"
+SOURCE
+cat >"$tree/framework/shared.cpp" <<'SOURCE'
+#include "framework/shared.h"
+  #  include <windows.h>
+SOURCE
+cat >"$tree/framework/qt/a.cpp" <<'SOURCE'
+#include "framework/qt/a.h"
+#include "framework/shared.h"
+#include <QWidget>
+#include "framework/win32/controls.h"
+SOURCE
+cat >"$tree/framework/win32/b.h" <<'SOURCE'
+#include "framework/win32/win32.h"
+#include <windows.h>
+#include "framework/qt/text.h"
+SOURCE
+expected="framework/shared.cpp:2: the shared window layer includes a platform header: windows.h
+framework/shared.h:4: the shared window layer includes a platform header: QString
+framework/shared.h:5: the shared window layer includes a platform header: framework/win32/win32.h
+framework/qt/a.cpp:4: framework/qt includes framework/win32: framework/win32/controls.h
+framework/win32/b.h:3: framework/win32 includes framework/qt: framework/qt/text.h"
+report=$(bash "$check" "$tree")
+status=$?
+if [[ $status == 0 || $report != "$expected" ]]; then
+  echo "exit status $status; reported:"
+  echo "$report"
+  echo "expected, with a failure:"
+  echo "$expected"
+  exit 1
+fi
