@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -72,8 +74,10 @@ private:
 
 // A list of lines, one row of ItemHeight pixels each; lines wider than the list are cut at its
 // edge, and a vertical scroll bar appears when the lines outnumber the rows. Its context menu
-// copies the line under the pointer (which the right click selects) or every line; the copy key
-// copies the selected line. Copying changes neither the lines nor the selection.
+// copies the line under the pointer (which the right click selects) or every line; the menu key
+// and Shift+F10 open it for the selected line; the copy key copies the selected line. Copying
+// changes neither the lines nor the selection. A move by Up, Down, Home or End selects the line
+// it ends on, the one it started on included.
 class TListBox : public QListWidget, public framework::TListBox {
   Q_OBJECT
 public:
@@ -90,6 +94,12 @@ protected:
 private:
   int SelectedLine() const; // -1 when no line is selected
   void Copy(ListCopy command, int at);
+  // The menu at `where` (global), acting on line `at` (-1: none); from the keyboard for the
+  // selected line, beside it.
+  void ShowMenu(const QPoint& where, int at);
+  void ShowMenuForSelection();
+
+  QPointer<QMenu> menu_; // while it shows
 
   int itemHeight_ = 13;
 };

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -53,6 +54,12 @@ FormWindow::FormWindow(TForm& form)
   scroller_->setWidgetResizable(true);
   scroller_->setWidget(client_);
   client_->setAutoFillBackground(true);
+  // Alt+F4 is the frame's key to close the window: a desktop's window manager takes it before
+  // the window sees it; where none does (a bare X server, a compositor that binds no key), the
+  // window closes itself on it.
+  auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+  close->setContext(Qt::WindowShortcut);
+  connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 std::vector<TControl*> FormWindow::ReadDescription(const FormDescription& d) {

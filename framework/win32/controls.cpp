@@ -155,6 +155,9 @@ LRESULT TButton::Message(UINT message, WPARAM w, LPARAM l) {
 TEdit::TEdit(FormWindow& form, const ControlDescription& d, HFONT font) : ControlWindow(form, d) {
   AutoSelect = d.autoSelect;
   Create(L"EDIT", Wide(d.caption), ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, d, font);
+  // The field has no length limit of its own (the control's default cuts at 30,000): 0 asks
+  // for the largest text the control takes.
+  SendMessageW(Handle(), EM_LIMITTEXT, 0, 0);
 }
 
 std::u16string TEdit::Text() const { return Utf16(WindowText(Handle())); }
@@ -338,6 +341,33 @@ void TListBox::Copy(ListCopy command, int at) {
   ToClipboard(Handle(), Wide(ListCopyText(command, count, at, line, u"\r\n")));
 }
 
+bool TListBox::MoveFromCaret(WPARAM key) {
+  const int count = items_.Count();
+  if (count <= 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 ||
+      GetKeyState(VK_MENU) < 0)
+    return false;
+  const auto caret = static_cast<int>(SendMessageW(Handle(), LB_GETCARETINDEX, 0, 0));
+  int line = 0;
+  switch (key) {
+  case VK_UP:
+    line = caret - 1;
+    break;
+  case VK_DOWN:
+    line = caret + 1;
+    break;
+  case VK_HOME:
+    line = 0;
+    break;
+  case VK_END:
+    line = count - 1;
+    break;
+  default:
+    return false;
+  }
+  SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(std::clamp(line, 0, count - 1)), 0);
+  return true;
+}
+
 void TListBox::ShowMenu(POINT screen, int at) {
   const Menu menu(CreatePopupMenu());
   if (!menu)
@@ -371,6 +401,8 @@ LRESULT TListBox::Message(UINT message, WPARAM w, LPARAM l) {
       Copy(ListCopy::Line, SelectedLine());
       return 0;
     }
+    if (SelectedLine() < 0 && MoveFromCaret(w))
+      return 0;
     break;
   case WM_RBUTTONDOWN:
     // The right click selects the line under the pointer; over no line, none.

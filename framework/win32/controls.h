@@ -124,6 +124,9 @@ private:
   // What `command` copies of a list whose line `at` it is for, to the clipboard as text.
   void Copy(ListCopy command, int at);
   void ShowMenu(POINT screen, int at);
+  // With no line selected, Up, Down, Home and End select the line they move to from the caret
+  // (after a lookup, the first line), as they do from a selected line; false for other keys.
+  bool MoveFromCaret(WPARAM key);
   ListItems items_;
 };
 

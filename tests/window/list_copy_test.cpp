@@ -51,17 +51,18 @@ int SelectedRow(const framework::qt::TListBox& list) {
   return selected.isEmpty() ? -1 : list.row(selected.first());
 }
 
-// The context menu as a right click at `at` (viewport coordinates) or the menu key opens it.
-enum class Opened { ByMouse, ByKey };
-QMenu* OpenMenu(framework::qt::TListBox& list, Opened how, QPoint at) {
+// The context menu as a right click at `at` (viewport coordinates) opens it, or a key pressed
+// in the window, as the window system sends it.
+QMenu* OpenMenu(framework::qt::TListBox& list, testsupport::MenuOpened how, QPoint at) {
   QWidget* viewport = list.viewport();
-  if (how == Opened::ByMouse) {
+  if (how == testsupport::MenuOpened::ByMouse) {
     QTest::mouseClick(viewport, Qt::RightButton, {}, at);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
+  } else if (how == testsupport::MenuOpened::ByShiftF10) {
+    QTest::keyClick(list.window()->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
   } else {
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), list.mapToGlobal(QPoint()));
-    QApplication::sendEvent(&list, &event);
+    QTest::keyClick(list.window()->windowHandle(), Qt::Key_Menu);
   }
   return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
@@ -85,8 +86,7 @@ TEST(WindowListCopy, ContextMenuCopiesTheLineUnderThePointerOrEveryLine) {
     const QPoint at = c.under >= 0 ? list.visualItemRect(list.item(c.under)).center()
                                    : QPoint(10, list.viewport()->height() - 5);
 
-    QMenu* menu = OpenMenu(
-        list, c.how == testsupport::MenuOpened::ByMouse ? Opened::ByMouse : Opened::ByKey, at);
+    QMenu* menu = OpenMenu(list, c.how, at);
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> entries = menu->actions();
     ASSERT_EQ(entries.size(), 2);

@@ -1,5 +1,5 @@
 // Copying results through the real list, menu and clipboard: the shared cases
-// (support/list_copy_cases.h), a right click and the menu key opening the menu, its entries read
+// (support/list_copy_cases.h), a right click, Shift+F10 and the menu key opening the menu, its entries read
 // from the menu the system shows and chosen by a click, and the copy key.
 #include "window_support.h"
 
@@ -161,8 +161,10 @@ SeenMenu OpenMenuAndChoose(HWND list, MenuOpened how, POINT at, int choose) {
   if (how == MenuOpened::ByMouse) {
     ClientToScreen(list, &at);
     SendClick(at, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-  } else {
+  } else if (how == MenuOpened::ByShiftF10) {
     Key(VK_F10, {VK_SHIFT});
+  } else {
+    Key(VK_APPS);
   }
   Pump();
   driver = nullptr;
