@@ -42,7 +42,18 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TLabel::Apply(const ControlDescription& d) { setText(QString::fromStdU16String(d.caption)); }
+void TLabel::Apply(const ControlDescription& d) {
+  setText(QString::fromStdU16String(d.caption));
+  FitCaption();
+}
+
+void TLabel::FitCaption() { resize(sizeHint()); }
+
+void TLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange)
+    FitCaption();
+}
 
 // --- TButton ---
 

@@ -21,12 +21,20 @@ namespace framework::qt {
 // font for a screen of `pixelsPerInch`, tab stop, accessible name.
 void ApplyCommon(QWidget& control, const ControlDescription& d, double pixelsPerInch);
 
-// A caption; never takes the focus.
+// A caption that sizes itself to its text in its own font, the faces that draw its characters
+// included, whenever the font changes; its left and top stay where the layout puts them. Never
+// takes the focus.
 class TLabel : public QLabel, public framework::TLabel {
   Q_OBJECT
 public:
   explicit TLabel(QWidget* parent);
   void Apply(const ControlDescription& d);
+
+protected:
+  void changeEvent(QEvent* event) override;
+
+private:
+  void FitCaption();
 };
 
 // A push button. Space or Enter while it has the focus clicks it; it is no window's default

@@ -106,6 +106,33 @@ TLabel::TLabel(FormWindow& form, const ControlDescription& d, HFONT font) : Cont
   Create(L"STATIC", Wide(d.caption), SS_LEFTNOWORDWRAP, 0, d, font);
 }
 
+void TLabel::FitCaption() {
+  const std::wstring caption = WindowText(Handle());
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
+  SIZE extent{};
+  {
+    const WindowDC dc(Handle());
+    const Selected selected(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    if (!GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent))
+      return;
+  }
+  SetWindowPos(Handle(), nullptr, 0, 0, extent.cx, extent.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT TLabel::Message(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+  case WM_SETFONT:
+  case WM_SETTEXT: {
+    const LRESULT r = Default(message, w, l);
+    FitCaption();
+    return r;
+  }
+  default:
+    return Default(message, w, l);
+  }
+}
+
 // --- TButton ---
 
 TButton::TButton(FormWindow& form, const ControlDescription& d, HFONT font)

@@ -53,9 +53,17 @@ private:
 // The window of a control of this layer; nullptr for nothing.
 HWND HandleOf(const framework::TControl* control);
 
+// A caption that sizes itself to its text in its own font, whenever either changes; its left
+// and top stay where the layout puts them.
 class TLabel : public framework::TLabel, public ControlWindow {
 public:
   TLabel(FormWindow& form, const ControlDescription& d, HFONT font);
+
+protected:
+  LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
+
+private:
+  void FitCaption();
 };
 
 class TButton : public framework::TButton, public ControlWindow {
