@@ -7,6 +7,7 @@
 #include "lookup/table_file.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QAccessibleWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -61,8 +62,12 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setAutoDefault(false);
   connect(this, &QPushButton::clicked, this, [this] {
-    if (OnClick)
-      Guarded([this] { OnClick(this); });
+    if (!OnClick)
+      return;
+    // The window answers nothing until the click's work is done: the wait cursor says so.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Guarded([this] { OnClick(this); });
+    QApplication::restoreOverrideCursor();
   });
 }
 

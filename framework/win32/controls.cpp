@@ -141,8 +141,13 @@ TButton::TButton(FormWindow& form, const ControlDescription& d, HFONT font)
 }
 
 void TButton::Click() {
-  if (OnClick)
-    Guarded([this] { OnClick(this); });
+  if (!OnClick)
+    return;
+  // The window answers nothing until the click's work is done: the wait cursor says so, until
+  // the pointer moves again over a window that answers.
+  const HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  Guarded([this] { OnClick(this); });
+  SetCursor(previous);
 }
 
 void TButton::Command(WORD code) {
