@@ -73,6 +73,7 @@ private:
   HWND lastActiveForm_ = nullptr;
   bool quit_ = false;
   int exitCode_ = 0;
+  bool comInitialized_ = false;
 };
 
 // The title rule for a program file's path: its name without the folder, cut at the first

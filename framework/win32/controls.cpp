@@ -9,6 +9,8 @@
 #include "framework/win32/window_proc.h"
 #include "lookup/big5.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 namespace framework::win32 {
@@ -65,6 +67,28 @@ HWND HandleOf(const framework::TControl* control) {
   return window ? window->Handle() : nullptr;
 }
 
+namespace {
+// Gives `window` the accessible name `name` as the system documents it for a control whose own
+// text is no name (Dynamic Annotation, IAccPropServices), or takes it away (nullptr).
+HRESULT AnnotateName(HWND window, const std::u16string* name) {
+  IAccPropServices* services = nullptr;
+  HRESULT result = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IAccPropServices, reinterpret_cast<void**>(&services));
+  if (FAILED(result) || !services)
+    return FAILED(result) ? result : E_NOINTERFACE;
+  if (name) {
+    result = services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                      PROPID_ACC_NAME, Wide(*name).c_str());
+  } else {
+    MSAAPROPID property = PROPID_ACC_NAME;
+    result = services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                      &property, 1);
+  }
+  services->Release();
+  return result;
+}
+} // namespace
+
 // --- ControlWindow ---
 
 ControlWindow::ControlWindow(FormWindow& form, const ControlDescription& d)
@@ -72,6 +96,8 @@ ControlWindow::ControlWindow(FormWindow& form, const ControlDescription& d)
 
 ControlWindow::~ControlWindow() {
   if (window_ && IsWindow(window_)) {
+    if (accessibleName_ == S_OK)
+      AnnotateName(window_, nullptr);
     Subclassed<ControlWindow>::Remove(window_);
     DestroyWindow(window_);
   }
@@ -90,6 +116,8 @@ void ControlWindow::Create(const wchar_t* windowClass, const std::wstring& text,
                     lookup::big5::ToUtf8(Utf16(SystemErrorText(GetLastError()))));
   original_ = Subclassed<ControlWindow>::Install(window_, this);
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (!d.accessibleName.empty())
+    accessibleName_ = AnnotateName(window_, &d.accessibleName);
 }
 
 void ControlWindow::Command(WORD) {}

@@ -34,6 +34,9 @@ public:
   virtual LRESULT Message(UINT message, WPARAM w, LPARAM l);
   // The window is gone (after WM_NCDESTROY).
   void Detach() noexcept { window_ = nullptr; }
+  // What the system answered when the control's accessible name (the description's) was set
+  // through its annotation service: S_OK once set; S_FALSE for a control without one.
+  HRESULT AccessibleNameResult() const { return accessibleName_; }
 
 protected:
   ControlWindow(FormWindow& form, const ControlDescription& d);
@@ -48,6 +51,7 @@ private:
   std::string name_;
   HWND window_ = nullptr;
   WNDPROC original_ = nullptr;
+  HRESULT accessibleName_ = S_FALSE;
 };
 
 // The window of a control of this layer; nullptr for nothing.
