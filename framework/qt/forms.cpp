@@ -76,8 +76,16 @@ std::vector<TControl*> FormWindow::ReadDescription(const FormDescription& d) {
   setFont(font);
   scale_ = LayoutScale(QFontMetrics(font).height(), d.textHeight);
   outer_ = QSize(Scaled(d.width, scale_), Scaled(d.height, scale_));
-  move(d.left, d.top); // the frame's corner
-  resize(outer_);      // until the window system reports the frame
+  // The frame's corner, on the screen: moved just enough when the designed place would leave
+  // part of the window off the screen's work area (a small screen, a large scale).
+  const QScreen* at = QGuiApplication::screenAt(QPoint(d.left, d.top));
+  if (!at)
+    at = screen;
+  const QRect work = at ? at->availableGeometry() : QRect();
+  const ScreenRect placed = PlaceOnScreen({d.left, d.top, outer_.width(), outer_.height()},
+                                          {work.x(), work.y(), work.width(), work.height()});
+  move(placed.left, placed.top);
+  resize(outer_); // until the window system reports the frame
   client_->setBackgroundRole(d.color == clBtnFace ? QPalette::Button : QPalette::Base);
   if (!d.autoScroll) {
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
