@@ -102,18 +102,18 @@ inline const ViewFocusCase kViewFocusCases[] = {
 
 // "x" typed at the end of the view's first line, Ctrl+Z, then `redo`: the undo takes the "x"
 // away on both; the redo brings it back where the platform binds that key to redo, and
-// otherwise changes nothing. Redo is Ctrl+Y on Windows, as the rich edit control binds it, and
-// both Ctrl+Shift+Z and Ctrl+Y on Linux, as Qt's text widgets bind it there.
+// otherwise changes nothing. On Windows the rich edit control binds Ctrl+Y; on Linux Qt's text
+// widgets take the desktop's key scheme (Ctrl+Shift+Z under X11 and Wayland; Qt's offscreen
+// platform uses its Windows scheme, Ctrl+Y too), which the Linux driver asks Qt for.
 struct RedoCase {
   const char* name;
   Key redo;
   bool redoesOnWindows;
-  bool redoesOnLinux;
 };
 
 inline const RedoCase kRedoCases[] = {
-    {"Ctrl+Y", Key::CtrlY, true, true},
-    {"Ctrl+Shift+Z", Key::CtrlShiftZ, false, true},
+    {"Ctrl+Y", Key::CtrlY, true},
+    {"Ctrl+Shift+Z", Key::CtrlShiftZ, false},
 };
 
 // --- the results list ---

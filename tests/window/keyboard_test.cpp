@@ -173,9 +173,21 @@ TEST(WindowKeyboard, TheFocusComingIntoTheViewKeepsAndShowsItsSelection) {
   }
 }
 
+namespace {
+// The key as a key sequence, for the redo keys.
+QKeySequence SequenceOf(Key key) {
+  return key == Key::CtrlY ? QKeySequence(Qt::CTRL | Qt::Key_Y)
+                           : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+} // namespace
+
 TEST(WindowKeyboard, UndoAndRedoInTheView) {
+  // Redo is bound on every desktop, to one of the keys at least.
+  const QList<QKeySequence> redo = QKeySequence::keyBindings(QKeySequence::Redo);
+  EXPECT_TRUE(redo.contains(SequenceOf(Key::CtrlY)) || redo.contains(SequenceOf(Key::CtrlShiftZ)));
   for (const testsupport::RedoCase& c : testsupport::kRedoCases) {
     SCOPED_TRACE(c.name);
+    const bool redoes = redo.contains(SequenceOf(c.redo));
     Window w = CreateWithTable();
     ShowAndActivate(*w.form);
     framework::qt::TRichEdit& view = *w->RichEdit1;
@@ -190,7 +202,7 @@ TEST(WindowKeyboard, UndoAndRedoInTheView) {
     Press(w, Key::CtrlZ);
     EXPECT_EQ(view.Text(), TableBig5());
     Press(w, c.redo);
-    EXPECT_EQ(view.Text(), c.redoesOnLinux ? typed : TableBig5());
+    EXPECT_EQ(view.Text(), redoes ? typed : TableBig5());
   }
 }
 
