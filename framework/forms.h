@@ -64,9 +64,6 @@ ControlDescription ScaledControl(ControlDescription c, double scale);
 // A window's outer bounds on the screen: left and top, width and height.
 struct ScreenRect {
   int left = 0, top = 0, width = 0, height = 0;
-  bool operator==(const ScreenRect& o) const {
-    return left == o.left && top == o.top && width == o.width && height == o.height;
-  }
 };
 // Where a window of `designed` bounds opens on a screen whose work area (the screen less the
 // task bar and the panels) is `workArea`: where designed when it fits there, else moved just

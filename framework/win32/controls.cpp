@@ -71,21 +71,18 @@ namespace {
 // Gives `window` the accessible name `name` as the system documents it for a control whose own
 // text is no name (Dynamic Annotation, IAccPropServices), or takes it away (nullptr).
 HRESULT AnnotateName(HWND window, const std::u16string* name) {
-  IAccPropServices* services = nullptr;
-  HRESULT result = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IAccPropServices, reinterpret_cast<void**>(&services));
-  if (FAILED(result) || !services)
-    return FAILED(result) ? result : E_NOINTERFACE;
-  if (name) {
-    result = services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                      PROPID_ACC_NAME, Wide(*name).c_str());
-  } else {
-    MSAAPROPID property = PROPID_ACC_NAME;
-    result = services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                      &property, 1);
-  }
-  services->Release();
-  return result;
+  IAccPropServices* made = nullptr;
+  const HRESULT created = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                           IID_IAccPropServices, reinterpret_cast<void**>(&made));
+  const Com<IAccPropServices> services(made);
+  if (FAILED(created) || !services)
+    return FAILED(created) ? created : E_NOINTERFACE;
+  if (name)
+    return services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                    PROPID_ACC_NAME, Wide(*name).c_str());
+  MSAAPROPID property = PROPID_ACC_NAME;
+  return services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                  &property, 1);
 }
 } // namespace
 
