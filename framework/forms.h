@@ -61,4 +61,13 @@ int Scaled(int v, double scale);
 // `c` with its bounds and item height scaled.
 ControlDescription ScaledControl(ControlDescription c, double scale);
 
+// A window's outer bounds on the screen: left and top, width and height.
+struct ScreenRect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+// Where a window of `designed` bounds opens on a screen whose work area (the screen less the
+// task bar and the panels) is `workArea`: where designed when it fits there, else moved just
+// enough to fit, its size kept. Larger than the work area, it opens at the area's left or top.
+ScreenRect PlaceOnScreen(const ScreenRect& designed, const ScreenRect& workArea);
+
 } // namespace framework

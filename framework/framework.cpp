@@ -116,6 +116,21 @@ double LayoutScale(int measuredTextHeight, int designedTextHeight) {
 
 int Scaled(int v, double scale) { return static_cast<int>(std::lround(v * scale)); }
 
+ScreenRect PlaceOnScreen(const ScreenRect& designed, const ScreenRect& workArea) {
+  // Along one axis: moved back by what reaches past the far edge, then forward to the near
+  // edge, which wins when the window is the larger.
+  const auto fit = [](int at, int size, int areaStart, int areaSize) {
+    at = std::min(at, areaStart + areaSize - size);
+    return std::max(at, areaStart);
+  };
+  ScreenRect placed = designed;
+  if (workArea.width > 0 && workArea.height > 0) {
+    placed.left = fit(designed.left, designed.width, workArea.left, workArea.width);
+    placed.top = fit(designed.top, designed.height, workArea.top, workArea.height);
+  }
+  return placed;
+}
+
 ControlDescription ScaledControl(ControlDescription c, double scale) {
   c.left = Scaled(c.left, scale), c.top = Scaled(c.top, scale);
   c.width = Scaled(c.width, scale), c.height = Scaled(c.height, scale);

@@ -59,7 +59,13 @@ void TApplication::ShowException(const std::exception& error) {
                   QString::fromStdU16String(text), QMessageBox::Ok);
   // Owned by the application, not by a window: every window is disabled while it shows.
   box.setWindowModality(Qt::ApplicationModal);
+  // The box answers, whatever work it interrupts: no wait cursor over it.
+  const bool busy = QApplication::overrideCursor() != nullptr;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
   box.exec();
+  if (busy)
+    QApplication::restoreOverrideCursor();
   if (window && window->isVisible())
     window->activateWindow();
   if (focus && focus->isVisible())

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -21,6 +22,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace framework::qt {
 
@@ -42,7 +44,18 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TLabel::Apply(const ControlDescription& d) { setText(QString::fromStdU16String(d.caption)); }
+void TLabel::Apply(const ControlDescription& d) {
+  setText(QString::fromStdU16String(d.caption));
+  FitCaption();
+}
+
+void TLabel::FitCaption() { resize(sizeHint()); }
+
+void TLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange)
+    FitCaption();
+}
 
 // --- TButton ---
 
@@ -50,8 +63,12 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setAutoDefault(false);
   connect(this, &QPushButton::clicked, this, [this] {
-    if (OnClick)
-      Guarded([this] { OnClick(this); });
+    if (!OnClick)
+      return;
+    // The window answers nothing until the click's work is done: the wait cursor says so.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Guarded([this] { OnClick(this); });
+    QApplication::restoreOverrideCursor();
   });
 }
 
@@ -90,6 +107,8 @@ public:
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setValidator(new SingleLineValidator(this));
+  // The field has no length limit of its own (the widget's default cuts at 32,767).
+  setMaxLength(std::numeric_limits<int>::max());
 }
 
 void TEdit::Apply(const ControlDescription& d) {
@@ -176,15 +195,21 @@ void TListBox::Copy(ListCopy command, int at) {
 // there is none to copy); from the keyboard on the selected line, beside which it opens. The
 // viewport's events reach this handler in the viewport's coordinates.
 void TListBox::contextMenuEvent(QContextMenuEvent* event) {
-  int at = -1;
-  QPoint where = event->globalPos();
-  if (event->reason() == QContextMenuEvent::Mouse) {
-    at = indexAt(event->pos()).row();
-  } else {
-    at = SelectedLine();
-    if (at >= 0)
-      where = viewport()->mapToGlobal(visualItemRect(item(at)).center());
-  }
+  event->accept();
+  if (event->reason() == QContextMenuEvent::Mouse)
+    ShowMenu(event->globalPos(), indexAt(event->pos()).row());
+  else if (!menu_) // not the menu key's own menu again, where the window system sends both
+    ShowMenuForSelection();
+}
+
+void TListBox::ShowMenuForSelection() {
+  const int at = SelectedLine();
+  const QPoint where = at >= 0 ? viewport()->mapToGlobal(visualItemRect(item(at)).center())
+                               : mapToGlobal(QPoint(0, 0));
+  ShowMenu(where, at);
+}
+
+void TListBox::ShowMenu(const QPoint& where, int at) {
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   for (ListCopy command : {ListCopy::Line, ListCopy::AllLines}) {
@@ -200,8 +225,8 @@ void TListBox::contextMenuEvent(QContextMenuEvent* event) {
       action->setShortcutVisibleInContextMenu(true);
     }
   }
+  menu_ = menu;
   menu->popup(where);
-  event->accept();
 }
 
 void TListBox::keyPressEvent(QKeyEvent* event) {
@@ -210,7 +235,30 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+      (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+    // The keyboard's menu keys, on every window system.
+    event->accept();
+    ShowMenuForSelection();
+    return;
+  }
   QListWidget::keyPressEvent(event);
+  // A move that ends where it began (the first line, the only one) selects it all the same, as
+  // it selects the line it moves to.
+  switch (event->key()) {
+  case Qt::Key_Up:
+  case Qt::Key_Down:
+  case Qt::Key_Home:
+  case Qt::Key_End:
+  case Qt::Key_PageUp:
+  case Qt::Key_PageDown:
+    if (modifiers == Qt::NoModifier && selectedItems().isEmpty() && currentItem())
+      setCurrentItem(currentItem(), QItemSelectionModel::ClearAndSelect);
+    break;
+  default:
+    break;
+  }
 }
 
 // --- TPanel ---

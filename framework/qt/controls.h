@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -19,12 +21,20 @@ namespace framework::qt {
 // font for a screen of `pixelsPerInch`, tab stop, accessible name.
 void ApplyCommon(QWidget& control, const ControlDescription& d, double pixelsPerInch);
 
-// A caption; never takes the focus.
+// A caption that sizes itself to its text in its own font, the faces that draw its characters
+// included, whenever the font changes; its left and top stay where the layout puts them. Never
+// takes the focus.
 class TLabel : public QLabel, public framework::TLabel {
   Q_OBJECT
 public:
   explicit TLabel(QWidget* parent);
   void Apply(const ControlDescription& d);
+
+protected:
+  void changeEvent(QEvent* event) override;
+
+private:
+  void FitCaption();
 };
 
 // A push button. Space or Enter while it has the focus clicks it; it is no window's default
@@ -72,8 +82,10 @@ private:
 
 // A list of lines, one row of ItemHeight pixels each; lines wider than the list are cut at its
 // edge, and a vertical scroll bar appears when the lines outnumber the rows. Its context menu
-// copies the line under the pointer (which the right click selects) or every line; the copy key
-// copies the selected line. Copying changes neither the lines nor the selection.
+// copies the line under the pointer (which the right click selects) or every line; the menu key
+// and Shift+F10 open it for the selected line; the copy key copies the selected line. Copying
+// changes neither the lines nor the selection. A move by Up, Down, Home or End selects the line
+// it ends on, the one it started on included.
 class TListBox : public QListWidget, public framework::TListBox {
   Q_OBJECT
 public:
@@ -90,6 +102,12 @@ protected:
 private:
   int SelectedLine() const; // -1 when no line is selected
   void Copy(ListCopy command, int at);
+  // The menu at `where` (global), acting on line `at` (-1: none); from the keyboard for the
+  // selected line, beside it.
+  void ShowMenu(const QPoint& where, int at);
+  void ShowMenuForSelection();
+
+  QPointer<QMenu> menu_; // while it shows
 
   int itemHeight_ = 13;
 };

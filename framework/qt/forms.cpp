@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -53,6 +54,12 @@ FormWindow::FormWindow(TForm& form)
   scroller_->setWidgetResizable(true);
   scroller_->setWidget(client_);
   client_->setAutoFillBackground(true);
+  // Alt+F4 is the frame's key to close the window: a desktop's window manager takes it before
+  // the window sees it; where none does (a bare X server, a compositor that binds no key), the
+  // window closes itself on it.
+  auto* close = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+  close->setContext(Qt::WindowShortcut);
+  connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 std::vector<TControl*> FormWindow::ReadDescription(const FormDescription& d) {
@@ -69,8 +76,16 @@ std::vector<TControl*> FormWindow::ReadDescription(const FormDescription& d) {
   setFont(font);
   scale_ = LayoutScale(QFontMetrics(font).height(), d.textHeight);
   outer_ = QSize(Scaled(d.width, scale_), Scaled(d.height, scale_));
-  move(d.left, d.top); // the frame's corner
-  resize(outer_);      // until the window system reports the frame
+  // The frame's corner, on the screen: moved just enough when the designed place would leave
+  // part of the window off the screen's work area (a small screen, a large scale).
+  const QScreen* at = QGuiApplication::screenAt(QPoint(d.left, d.top));
+  if (!at)
+    at = screen;
+  const QRect work = at ? at->availableGeometry() : QRect();
+  const ScreenRect placed = PlaceOnScreen({d.left, d.top, outer_.width(), outer_.height()},
+                                          {work.x(), work.y(), work.width(), work.height()});
+  move(placed.left, placed.top);
+  resize(outer_); // until the window system reports the frame
   client_->setBackgroundRole(d.color == clBtnFace ? QPalette::Button : QPalette::Base);
   if (!d.autoScroll) {
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

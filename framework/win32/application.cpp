@@ -94,9 +94,14 @@ TApplication::Platform::~Platform() {
     DestroyWindow(window_);
   if (richEditModule_)
     FreeLibrary(richEditModule_);
+  if (comInitialized_)
+    CoUninitialize();
 }
 
 void TApplication::Platform::Initialize() {
+  // For the system's accessibility services, which the controls' names go through.
+  if (!comInitialized_)
+    comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
   if (!icon_) {

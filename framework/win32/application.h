@@ -79,6 +79,7 @@ private:
   HWND lastActiveForm_ = nullptr;
   bool quit_ = false;
   int exitCode_ = 0;
+  bool comInitialized_ = false;
 };
 
 

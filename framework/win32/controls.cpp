@@ -9,6 +9,8 @@
 #include "framework/win32/window_proc.h"
 #include "lookup/big5.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 namespace framework::win32 {
@@ -18,6 +20,25 @@ HWND HandleOf(const framework::TControl* control) {
   return window ? window->Handle() : nullptr;
 }
 
+namespace {
+// Gives `window` the accessible name `name` as the system documents it for a control whose own
+// text is no name (Dynamic Annotation, IAccPropServices), or takes it away (nullptr).
+HRESULT AnnotateName(HWND window, const std::u16string* name) {
+  IAccPropServices* made = nullptr;
+  const HRESULT created = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                           IID_IAccPropServices, reinterpret_cast<void**>(&made));
+  const Com<IAccPropServices> services(made);
+  if (FAILED(created) || !services)
+    return FAILED(created) ? created : E_NOINTERFACE;
+  if (name)
+    return services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                    PROPID_ACC_NAME, Wide(*name).c_str());
+  MSAAPROPID property = PROPID_ACC_NAME;
+  return services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                  &property, 1);
+}
+} // namespace
+
 // --- ControlWindow ---
 
 ControlWindow::ControlWindow(FormWindow& form, const ControlDescription& d)
@@ -25,6 +46,8 @@ ControlWindow::ControlWindow(FormWindow& form, const ControlDescription& d)
 
 ControlWindow::~ControlWindow() {
   if (window_ && IsWindow(window_)) {
+    if (accessibleName_ == S_OK)
+      AnnotateName(window_, nullptr);
     Subclassed<ControlWindow>::Remove(window_);
     DestroyWindow(window_);
   }
@@ -43,6 +66,8 @@ void ControlWindow::Create(const wchar_t* windowClass, const std::wstring& text,
                     lookup::big5::ToUtf8(Utf16(SystemErrorText(GetLastError()))));
   original_ = Subclassed<ControlWindow>::Install(window_, this);
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (!d.accessibleName.empty())
+    accessibleName_ = AnnotateName(window_, &d.accessibleName);
 }
 
 void ControlWindow::Command(WORD) {}
@@ -59,6 +84,33 @@ TLabel::TLabel(FormWindow& form, const ControlDescription& d, HFONT font) : Cont
   Create(L"STATIC", Wide(d.caption), SS_LEFTNOWORDWRAP, 0, d, font);
 }
 
+void TLabel::FitCaption() {
+  const std::wstring caption = WindowText(Handle());
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
+  SIZE extent{};
+  {
+    const WindowDC dc(Handle());
+    const Selected selected(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    if (!GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent))
+      return;
+  }
+  SetWindowPos(Handle(), nullptr, 0, 0, extent.cx, extent.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT TLabel::Message(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+  case WM_SETFONT:
+  case WM_SETTEXT: {
+    const LRESULT r = Default(message, w, l);
+    FitCaption();
+    return r;
+  }
+  default:
+    return Default(message, w, l);
+  }
+}
+
 // --- TButton ---
 
 TButton::TButton(FormWindow& form, const ControlDescription& d, HFONT font)
@@ -67,8 +119,13 @@ TButton::TButton(FormWindow& form, const ControlDescription& d, HFONT font)
 }
 
 void TButton::Click() {
-  if (OnClick)
-    Guarded([this] { OnClick(this); });
+  if (!OnClick)
+    return;
+  // The window answers nothing until the click's work is done: the wait cursor says so, until
+  // the pointer moves again over a window that answers.
+  const HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  Guarded([this] { OnClick(this); });
+  SetCursor(previous);
 }
 
 void TButton::Command(WORD code) {
@@ -118,6 +175,9 @@ LRESULT TButton::OnChar(WPARAM w, LPARAM l) {
 TEdit::TEdit(FormWindow& form, const ControlDescription& d, HFONT font) : ControlWindow(form, d) {
   AutoSelect = d.autoSelect;
   Create(L"EDIT", Wide(d.caption), ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, d, font);
+  // The field has no length limit of its own (the control's default cuts at 30,000): 0 asks
+  // for the largest text the control takes.
+  SendMessageW(Handle(), EM_LIMITTEXT, 0, 0);
 }
 
 std::u16string TEdit::Text() const { return Utf16(WindowText(Handle())); }
@@ -312,6 +372,33 @@ void TListBox::Copy(ListCopy command, int at) {
   ToClipboard(Handle(), Wide(ListCopyText(command, count, at, line, u"\r\n")));
 }
 
+bool TListBox::MoveFromCaret(WPARAM key) {
+  const int count = items_.Count();
+  if (count <= 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 ||
+      GetKeyState(VK_MENU) < 0)
+    return false;
+  const auto caret = static_cast<int>(SendMessageW(Handle(), LB_GETCARETINDEX, 0, 0));
+  int line = 0;
+  switch (key) {
+  case VK_UP:
+    line = caret - 1;
+    break;
+  case VK_DOWN:
+    line = caret + 1;
+    break;
+  case VK_HOME:
+    line = 0;
+    break;
+  case VK_END:
+    line = count - 1;
+    break;
+  default:
+    return false;
+  }
+  SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(std::clamp(line, 0, count - 1)), 0);
+  return true;
+}
+
 void TListBox::ShowMenu(POINT screen, int at) {
   const Menu menu(CreatePopupMenu());
   if (!menu)
@@ -360,6 +447,8 @@ LRESULT TListBox::OnKeyDown(WPARAM w, LPARAM l) {
     Copy(ListCopy::Line, SelectedLine());
     return 0;
   }
+  if (SelectedLine() < 0 && MoveFromCaret(w))
+    return 0;
   return Default(WM_KEYDOWN, w, l);
 }
 

@@ -34,6 +34,9 @@ public:
   virtual LRESULT Message(UINT message, WPARAM w, LPARAM l);
   // The window is gone (after WM_NCDESTROY).
   void Detach() noexcept { window_ = nullptr; }
+  // What the system answered when the control's accessible name (the description's) was set
+  // through its annotation service: S_OK once set; S_FALSE for a control without one.
+  HRESULT AccessibleNameResult() const { return accessibleName_; }
 
 protected:
   ControlWindow(FormWindow& form, const ControlDescription& d);
@@ -48,14 +51,23 @@ private:
   std::string name_;
   HWND window_ = nullptr;
   WNDPROC original_ = nullptr;
+  HRESULT accessibleName_ = S_FALSE;
 };
 
 // The window of a control of this layer; nullptr for nothing.
 HWND HandleOf(const framework::TControl* control);
 
+// A caption that sizes itself to its text in its own font, whenever either changes; its left
+// and top stay where the layout puts them.
 class TLabel : public framework::TLabel, public ControlWindow {
 public:
   TLabel(FormWindow& form, const ControlDescription& d, HFONT font);
+
+protected:
+  LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
+
+private:
+  void FitCaption();
 };
 
 class TButton : public framework::TButton, public ControlWindow {
@@ -136,6 +148,9 @@ private:
   LRESULT OnKeyDown(WPARAM w, LPARAM l);
   LRESULT OnRightButtonDown(WPARAM w, LPARAM l);
   LRESULT OnContextMenu(LPARAM l);
+  // With no line selected, Up, Down, Home and End select the line they move to from the caret
+  // (after a lookup, the first line), as they do from a selected line; false for other keys.
+  bool MoveFromCaret(WPARAM key);
   ListItems items_;
 };
 

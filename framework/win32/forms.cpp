@@ -179,6 +179,21 @@ void FormWindow::Create(const FormDescription& d) {
 
   // Created on a monitor whose resolution is not the system's: laid out for that one.
   ChangeResolution(WindowPpi(window_), nullptr);
+  // On the screen: moved just enough when the designed place would leave part of it off the
+  // work area of the monitor it is on (a small screen, a large scale).
+  RECT bounds;
+  GetWindowRect(window_, &bounds);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoW(MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    const ScreenRect placed = PlaceOnScreen(
+        {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top},
+        {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    if (placed.left != bounds.left || placed.top != bounds.top)
+      SetWindowPos(window_, nullptr, placed.left, placed.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void FormWindow::Extend(const ControlDescription& scaled) {

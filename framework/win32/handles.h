@@ -1,5 +1,5 @@
 // Owners of the system's objects the window layer makes: GDI objects (fonts, bitmaps), icons,
-// menus and device contexts, each freed the way the system wants it freed, once, also when an
+// menus, device contexts and COM objects, each freed the way the system wants it freed, once, also when an
 // exception passes.
 #pragma once
 
@@ -22,6 +22,13 @@ struct FreeMenu {
 struct FreeMemoryDC {
   void operator()(HDC dc) const { DeleteDC(dc); }
 };
+
+struct ReleaseCom {
+  template <class T> void operator()(T* object) const { object->Release(); }
+};
+
+// A COM object's interface `T`, released with its owner.
+template <class T> using Com = std::unique_ptr<T, ReleaseCom>;
 
 // A handle `H` owned as a unique_ptr: get() gives the handle, nullptr stands for none.
 template <class H, class Free> using Owned = std::unique_ptr<std::remove_pointer_t<H>, Free>;

@@ -322,7 +322,12 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
       else
         code &= ~DLGC_WANTMESSAGE;
     }
-    return code;
+    // Esc is not the control's: given it in a dialog's message loop, it would close the
+    // window. The dialog manager's Esc goes to the form, which does nothing with it.
+    if (key && msg->wParam == VK_ESCAPE)
+      code &= ~DLGC_WANTMESSAGE;
+    // The focus that comes by Tab keeps the selection: the view selects nothing by itself.
+    return code & ~DLGC_HASSETSEL;
   }
   case WM_PASTE:
   case EM_PASTESPECIAL:

@@ -113,6 +113,9 @@ check_entry() {  # root prefix
   # check has the program report it).
   [[ $(entry_key "$entry" StartupWMClass) == Project1 ]] ||
     fail "entry: StartupWMClass is '$(entry_key "$entry" StartupWMClass)'"
+  # The desktop shows that the program is starting until its window is up.
+  [[ $(entry_key "$entry" StartupNotify) == true ]] ||
+    fail "entry: StartupNotify is '$(entry_key "$entry" StartupNotify)'"
 }
 
 # Starting the program offscreen with the launch probe, which prints one line

@@ -11,8 +11,9 @@
 #                                               the program is installed already, in Traditional
 #                                               Chinese and in English
 # Environment: ZL_WINE_RUN and ZL_WINEPREFIX (the build's emulator), ZL_PROBE (package_probe.exe),
-# ZL_OBJDUMP, ZL_TABLE (the bundled table), ZL_ICON (the program's icon file), ZL_SHORTCUT_NAME,
-# ZL_REGISTRY_KEY, ZL_VERSION.
+# ZL_OBJDUMP, ZL_TABLE (the bundled table), ZL_ICON (the program's icon file), ZL_SHORTCUT_NAME
+# and ZL_SHORTCUT_NAME_EN (the shortcut's name in Chinese and in English), ZL_REGISTRY_KEY,
+# ZL_VERSION.
 set -euo pipefail
 mode=$1 build=$2 work=$3
 packages=$(dirname "$work")/packages
@@ -66,7 +67,7 @@ $block ProductVersion $ZL_VERSION
   check_version "$1" en_US.UTF-8 "${lines}040404b0 FileDescription 注音查詢
 040404b0 ProductName 注音查詢
 040404b0 LegalCopyright 著作權所有 \(c\) [0-9]{4} 本專案作者
-040904b0 FileDescription 注音查詢 Zhuyin lookup
+040904b0 FileDescription 注音查詢 Zhuyin Lookup
 040904b0 ProductName 注音查詢 Zhuyin Lookup
 040904b0 LegalCopyright Copyright \(c\) [0-9]{4} the project's authors"
   echo "ok: $1 is a GUI program with its version information"
@@ -93,6 +94,9 @@ check_folder() { # <folder> [extra file...]
   done
   grep -q 'phonetic.txt' "$folder/讀我.txt" && grep -q '政府資料開放授權條款' "$folder/讀我.txt" &&
     grep -q 'https://data.gov.tw/license' "$folder/讀我.txt" || fail "讀我.txt lacks the table's notice"
+  # Row and column in the program's own words; edits in the view are not saved.
+  grep -q '第 N 列 : 第 M 行' "$folder/讀我.txt" && grep -q '不會存檔' "$folder/讀我.txt" ||
+    fail "讀我.txt does not name row and column as the program does, or that edits are not saved"
   grep -q '^MIT License' "$folder/LICENSE.txt" || fail "LICENSE.txt"
   grep -q '^Open Government Data License, version 1.0' "$folder/OGDL-Taiwan-1.0.txt" &&
     grep -q '政府資料開放授權條款－第1版' "$folder/OGDL-Taiwan-1.0.txt" || fail "OGDL-Taiwan-1.0.txt"
@@ -200,7 +204,8 @@ installer)
     folder=$(unixpath "$(wine_run cmd /c echo '%LOCALAPPDATA%' | tr -d '\r')\\Programs\\Zhuyin Lookup")
     menu=$(unixpath "$(wine_run cmd /c echo '%APPDATA%' | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
   fi
-  link=$menu/$ZL_SHORTCUT_NAME.lnk
+  # Named as the program is in the installer's language.
+  case ${LANG:-} in zh_TW*) link=$menu/$ZL_SHORTCUT_NAME.lnk ;; *) link=$menu/$ZL_SHORTCUT_NAME_EN.lnk ;; esac
   # A run cut short may have left its install, which the installer would first try to remove.
   wine_run reg delete "$root\\$entry" /f >/dev/null 2>&1 || true
   rm -rf "$folder" "$link"

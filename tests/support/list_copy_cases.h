@@ -7,7 +7,9 @@
 
 namespace testsupport {
 
-enum class MenuOpened { ByMouse, ByKey };
+// By a right click, or from the keyboard by Shift+F10 or the menu key, through the platform's
+// own input path.
+enum class MenuOpened { ByMouse, ByShiftF10, ByMenuKey };
 
 // What a case copies: a line's index, every line, or nothing (the clipboard keeps what it held).
 constexpr int kCopiesAll = -1;
@@ -16,7 +18,7 @@ constexpr int kCopiesNothing = -2;
 struct ListMenuCase {
   const char* name;
   bool emptied;       // the list emptied before the menu opens
-  MenuOpened how;     // a right click at `under`, or the menu key
+  MenuOpened how;     // a right click at `under`, or a key
   int selectedBefore; // -1: none
   int under;          // the line under the pointer; -1: below the last line
   framework::ListCopy chosen;
@@ -37,10 +39,14 @@ inline const ListMenuCase kListMenuCases[] = {
      false, true, -1, kCopiesAll},
     {"複製 below the lines, greyed, copies nothing", false, MenuOpened::ByMouse, 1, -1,
      framework::ListCopy::Line, false, true, -1, kCopiesNothing},
-    {"複製 by the menu key, line 3 selected", false, MenuOpened::ByKey, 2, -1,
+    {"複製 by the menu key, line 3 selected", false, MenuOpened::ByMenuKey, 2, -1,
      framework::ListCopy::Line, true, true, 2, 2},
-    {"複製 by the menu key, nothing selected, greyed", false, MenuOpened::ByKey, -1, -1,
+    {"複製 by the menu key, nothing selected, greyed", false, MenuOpened::ByMenuKey, -1, -1,
      framework::ListCopy::Line, false, true, -1, kCopiesNothing},
+    {"複製 by Shift+F10, line 2 selected", false, MenuOpened::ByShiftF10, 1, -1,
+     framework::ListCopy::Line, true, true, 1, 1},
+    {"全部複製 by Shift+F10, nothing selected", false, MenuOpened::ByShiftF10, -1, -1,
+     framework::ListCopy::AllLines, false, true, -1, kCopiesAll},
     {"全部複製 in an empty list, greyed", true, MenuOpened::ByMouse, -1, -1,
      framework::ListCopy::AllLines, false, false, -1, kCopiesNothing},
 };

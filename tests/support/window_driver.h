@@ -6,6 +6,7 @@
 
 #include "app/Unit1.h"
 #include "support/character_cases.h"
+#include "support/list_copy_cases.h"
 #include "support/window_cases.h"
 
 #include <memory>
@@ -97,7 +98,7 @@ public:
   virtual void SelectListLine(int line) = 0;
   virtual void ClickListLine(int line) = 0;
   // The list's context menu opened (by a right click on line `under`, -1 below the last line,
-  // or by the menu key), read while it shows, and its entry `choose` clicked; a greyed entry
+  // or by Shift+F10 or the menu key through the platform's input path), read while it shows, and its entry `choose` clicked; a greyed entry
   // clicked leaves the menu open, and it is then closed as the user would.
   struct ShownMenu {
     std::vector<std::u16string> captions;  // without their keys
@@ -105,7 +106,7 @@ public:
     std::vector<bool> enabled;
     int selected = -2; // the list's selected line while the menu showed
   };
-  virtual ShownMenu OpenListMenuAndChoose(bool byMouse, int under, int choose) = 0;
+  virtual ShownMenu OpenListMenuAndChoose(MenuOpened how, int under, int choose) = 0;
 
   // From now on, as long as the driver lives, every message box that shows is read and closed
   // with its OK button; the boxes read so far.

@@ -364,7 +364,7 @@ TEST(WindowScenarioClipboard, ContextMenuCopiesTheLineUnderThePointerOrEveryLine
       d->SelectListLine(c.selectedBefore);
 
     const WindowDriver::ShownMenu menu = d->OpenListMenuAndChoose(
-        c.how == MenuOpened::ByMouse, c.under, c.chosen == framework::ListCopy::Line ? 0 : 1);
+        c.how, c.under, c.chosen == framework::ListCopy::Line ? 0 : 1);
     ASSERT_EQ(menu.captions.size(), 2u);
     EXPECT_EQ(menu.captions[0], u"複製");
     EXPECT_EQ(menu.shortcuts[0], u"Ctrl+C");

@@ -68,10 +68,12 @@ TEST(WindowLayout, EveryControlHasItsBoundsTextAndFontWithNoGlyphMissing) {
     int pixelSize;
     bool takesFocus;
   } cases[] = {
+      // Its caption's size in its own font, where the layout puts it.
       {"Label1",
        form.Label1,
        "framework::qt::TLabel",
-       {8, 8, 120, 13},
+       {8, 8, QFontMetrics(form.Label1->font()).horizontalAdvance("請輸入欲查詢的中文字"),
+        QFontMetrics(form.Label1->font()).height()},
        "請輸入欲查詢的中文字",
        "DejaVu Sans",
        11,
@@ -163,6 +165,24 @@ TEST(WindowLayout, CaptionsFitTheirControls) {
     SCOPED_TRACE(c.name);
     EXPECT_LE(QFontMetrics(c.font).horizontalAdvance(c.text), c.width);
     EXPECT_LE(Shape(c.text, c.font).height, c.height);
+  }
+}
+
+// The label's caption, in the faces that draw it (the Chinese one for every character here),
+// fits the label in any font it is given, and the label stays where the layout puts it.
+TEST(WindowLayout, TheLabelSizesItselfToItsCaptionInItsOwnFont) {
+  Window w = CreateWithTable();
+  framework::qt::TLabel& label = *w->Label1;
+  for (int pixels : {11, 13, 16, 22}) {
+    SCOPED_TRACE(pixels);
+    QFont font = label.font();
+    font.setPixelSize(pixels);
+    label.setFont(font);
+    const Glyphs glyphs = Shape(label.text(), label.font());
+    EXPECT_TRUE(glyphs.families.contains(framework::qt::ChineseFontFamily()));
+    EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(label.text()), label.width());
+    EXPECT_LE(glyphs.height, label.height());
+    EXPECT_EQ(label.pos(), QPoint(Scaled(w.ui, 8), Scaled(w.ui, 8)));
   }
 }
 

@@ -174,18 +174,20 @@ public:
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                       list.visualItemRect(list.item(line)).center());
   }
-  ShownMenu OpenListMenuAndChoose(bool byMouse, int under, int choose) override {
+  ShownMenu OpenListMenuAndChoose(MenuOpened how, int under, int choose) override {
     framework::qt::TListBox& list = *window_->ListBox1;
     QWidget* viewport = list.viewport();
-    if (byMouse) {
+    if (how == MenuOpened::ByMouse) {
       const QPoint at = under >= 0 ? list.visualItemRect(list.item(under)).center()
                                    : QPoint(10, viewport->height() - 5);
       QTest::mouseClick(viewport, Qt::RightButton, {}, at);
       QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
       QApplication::sendEvent(viewport, &event);
+    } else if (how == MenuOpened::ByShiftF10) {
+      // A key pressed in the window, as the window system sends it.
+      QTest::keyClick(list.window()->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
     } else {
-      QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), list.mapToGlobal(QPoint()));
-      QApplication::sendEvent(&list, &event);
+      QTest::keyClick(list.window()->windowHandle(), Qt::Key_Menu);
     }
     ShownMenu shown;
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -45,6 +45,26 @@ int ScreenPpi() {
 
 std::u16string TextOfFile(const std::string& path) { return lookup::LoadTableFile(path).text; }
 
+// A window's caption measured in its own font.
+SIZE CaptionExtent(HWND window) {
+  const std::wstring caption = WindowText(window);
+  HDC dc = GetDC(window);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return extent;
+}
+
+// The size a control has: the label its caption's, every other control the layout's.
+SIZE ExpectedSize(HWND control, const framework::ControlDescription& scaled) {
+  if (scaled.kind == framework::ControlClass::Label)
+    return CaptionExtent(control);
+  return {scaled.width, scaled.height};
+}
+
 } // namespace
 
 TEST(Win32Layout, TheFormIsATopLevelWindowOfItsClassOwnedByTheApplicationWindow) {
@@ -120,8 +140,8 @@ TEST(Win32Layout, EveryControlHasTheDescribedBoundsClassTabStopAndText) {
     const RECT r = ClientBounds(h);
     EXPECT_EQ(r.left, scaled.left);
     EXPECT_EQ(r.top, scaled.top);
-    EXPECT_EQ(r.right - r.left, scaled.width);
-    EXPECT_EQ(r.bottom - r.top, scaled.height);
+    EXPECT_EQ(r.right - r.left, ExpectedSize(h, scaled).cx);
+    EXPECT_EQ(r.bottom - r.top, ExpectedSize(h, scaled).cy);
     const bool tabStop = described->tabOrder >= 0 && described->tabStop;
     EXPECT_EQ((GetWindowLongW(h, GWL_STYLE) & WS_TABSTOP) != 0, tabStop);
     const std::u16string text = c.control == w->RichEdit1
@@ -134,6 +154,25 @@ TEST(Win32Layout, EveryControlHasTheDescribedBoundsClassTabStopAndText) {
   EXPECT_EQ(GetWindow(HandleOf(w->Edit1), GW_HWNDPREV), HandleOf(w->Label1));
   EXPECT_EQ(static_cast<framework::win32::TListBox*>(w->ListBox1)->ItemHeight(),
             framework::Scaled(13, window.Scale()));
+}
+
+// Under a Traditional Chinese locale the design's font is a substitute face whose text height
+// can be less than 13, and the layout smaller than its captions; the label still shows all of
+// its caption. (Also run under zh_TW at 96, 120 and 144 pixels per inch.)
+TEST(Win32Layout, TheLabelSizesItselfToItsCaptionWhereTheLayoutPutsIt) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  const HWND label = HandleOf(w->Label1);
+  const framework::ControlDescription scaled =
+      framework::ScaledControl(Form1Description().controls.front(), w->Window().Scale());
+  ASSERT_EQ(scaled.name, "Label1");
+  const RECT r = ClientBounds(label);
+  const SIZE caption = CaptionExtent(label);
+  EXPECT_GT(caption.cx, 0);
+  EXPECT_LE(caption.cx, r.right - r.left);
+  EXPECT_LE(caption.cy, r.bottom - r.top);
+  EXPECT_EQ(r.left, scaled.left);
+  EXPECT_EQ(r.top, scaled.top);
 }
 
 TEST(Win32Layout, FontsAreTheDesignsAtTheScreensResolutionAndShowEveryGlyph) {
@@ -443,8 +482,8 @@ TEST(Win32Layout, OnAScreenOfOtherResolutionTheLayoutFollowsTheRuleAgain) {
       const RECT r = ClientBounds(HandleOf(control));
       EXPECT_EQ(r.left, scaled.left);
       EXPECT_EQ(r.top, scaled.top);
-      EXPECT_EQ(r.right - r.left, scaled.width);
-      EXPECT_EQ(r.bottom - r.top, scaled.height);
+      EXPECT_EQ(r.right - r.left, ExpectedSize(HandleOf(control), scaled).cx);
+      EXPECT_EQ(r.bottom - r.top, ExpectedSize(HandleOf(control), scaled).cy);
       const int designHeight = std::abs(described.font ? described.font->height : d.font.height);
       EXPECT_EQ(fontHeight(control), -MulDiv(designHeight, c.ppi, 96));
     }

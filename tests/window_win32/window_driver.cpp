@@ -226,18 +226,20 @@ public:
     win32test::Pump();
   }
   void ClickListLine(int line) override { win32test::Click(List(), PointAt(List(), line)); }
-  ShownMenu OpenListMenuAndChoose(bool byMouse, int under, int choose) override {
+  ShownMenu OpenListMenuAndChoose(MenuOpened how, int under, int choose) override {
     MenuDriver d;
     d.list = List();
     d.choose = choose;
     menuDriver = &d;
     SetTimer(nullptr, 0, 100, DriveMenu);
-    if (byMouse) {
+    if (how == MenuOpened::ByMouse) {
       POINT at = PointAt(List(), under);
       ClientToScreen(List(), &at);
       win32test::SendClick(at, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-    } else {
+    } else if (how == MenuOpened::ByShiftF10) {
       win32test::Key(VK_F10, {VK_SHIFT});
+    } else {
+      win32test::Key(VK_APPS);
     }
     win32test::Pump();
     menuDriver = nullptr;
