@@ -63,10 +63,11 @@ std::vector<std::int64_t> MemoryWidget::LineStarts() const {
   return starts;
 }
 
-std::int64_t MemoryWidget::WidgetLineOf(std::int64_t pos) {
+WidgetLine MemoryWidget::WidgetLineOf(std::int64_t pos) {
   ++lineQueries_;
   const std::vector<std::int64_t> starts = LineStarts();
-  return std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin() - 1;
+  const auto line = std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin() - 1;
+  return {line, starts[static_cast<std::size_t>(line)]};
 }
 
 std::int64_t MemoryWidget::WidgetLineStart(std::int64_t line) {

@@ -47,7 +47,7 @@ protected:
     ++selectionsShown_;
     scrolled_ = scroll;
   }
-  std::int64_t WidgetLineOf(std::int64_t pos) override;
+  WidgetLine WidgetLineOf(std::int64_t pos) override;
   std::int64_t WidgetLineStart(std::int64_t line) override;
 
 private:

@@ -131,9 +131,10 @@ Position WidgetView::ViewLineFromPosition(Position pos) {
   const std::int64_t at = WidgetPosition(pos);
   const auto known = lineOf_.find(at);
   if (known != lineOf_.end()) return known->second;
-  const std::int64_t line = WidgetLineOf(at);
-  lineOf_.emplace(at, line);
-  return line;
+  const WidgetLine line = WidgetLineOf(at);
+  lineOf_.emplace(at, line.line);
+  if (line.start >= 0) lineStart_.emplace(line.line, line.start);
+  return line.line;
 }
 
 Position WidgetView::ViewLineStart(Position viewLine) {

@@ -31,6 +31,12 @@ struct WidgetRange {
   std::int64_t end = 0;
 };
 
+// A view line of the widget, and its first widget position.
+struct WidgetLine {
+  std::int64_t line = 0;
+  std::int64_t start = 0;
+};
+
 // The selection a lookup sets (between BeginUpdate and EndUpdate) is held exactly as set, a
 // position between the CR and the LF of a break included, so that a lookup of a line break
 // moves on past each one; the widget is given it once, at the end, as well as it can show it.
@@ -94,8 +100,10 @@ protected:
   // end, scrolled into view when asked, else leaving the view where it is.
   virtual void ShowWidgetSelection(std::int64_t start, std::int64_t end, bool scroll) = 0;
   // The view line holding widget position `pos` (on a character boundary; a position where a
-  // view line starts belongs to it), counted from 0 over the whole text.
-  virtual std::int64_t WidgetLineOf(std::int64_t pos) = 0;
+  // view line starts belongs to it), counted from 0 over the whole text, and that line's first
+  // position (-1 when the widget cannot tell): what a lookup asks about each occurrence, in one
+  // question.
+  virtual WidgetLine WidgetLineOf(std::int64_t pos) = 0;
   // The first widget position of view line `line`; -1 past the last view line.
   virtual std::int64_t WidgetLineStart(std::int64_t line) = 0;
 

@@ -271,19 +271,23 @@ bool TRichEdit::LayOutNextBlock() {
 
 // --- view lines ---
 
-std::int64_t TRichEdit::WidgetLineOf(std::int64_t pos) {
+lookup::WidgetLine TRichEdit::WidgetLineOf(std::int64_t pos) {
   DeliverPendingResize();
   const QTextDocument* doc = document();
   const QTextBlock block = doc->findBlock(
       static_cast<int>(std::clamp<std::int64_t>(pos, 0, doc->characterCount() - 1)));
-  while (laidOut_ < block.blockNumber() && LayOutNextBlock()) {
+  if (laidOut_ + 1 < doc->blockCount()) {
+    while (laidOut_ < block.blockNumber() && LayOutNextBlock()) {
+    }
   }
   const QTextLayout* layout = block.layout();
-  const std::int64_t offset = pos - block.position();
+  const std::int64_t blockStart = block.position();
   int line = 0;
-  while (layout && line + 1 < layout->lineCount() && layout->lineAt(line + 1).textStart() <= offset)
+  while (layout && line + 1 < layout->lineCount() &&
+         layout->lineAt(line + 1).textStart() <= pos - blockStart)
     ++line;
-  return block.firstLineNumber() + line;
+  const std::int64_t start = line > 0 ? layout->lineAt(line).textStart() : 0;
+  return {block.firstLineNumber() + line, blockStart + start};
 }
 
 std::int64_t TRichEdit::WidgetLineStart(std::int64_t line) {

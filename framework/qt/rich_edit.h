@@ -50,7 +50,7 @@ protected:
   void ShowWidgetSelection(std::int64_t start, std::int64_t end, bool scroll) override;
   // The document's line numbers count a block not laid out yet as one line: both lay the
   // blocks out through the one asked about first.
-  std::int64_t WidgetLineOf(std::int64_t pos) override;
+  lookup::WidgetLine WidgetLineOf(std::int64_t pos) override;
   std::int64_t WidgetLineStart(std::int64_t line) override;
 
   void keyPressEvent(QKeyEvent* event) override;

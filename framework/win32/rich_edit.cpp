@@ -161,8 +161,9 @@ void TRichEdit::AllowLargeText(bool allowed) {
 
 // --- view lines: the control's own, asked one at a time ---
 
-std::int64_t TRichEdit::WidgetLineOf(std::int64_t pos) {
-  return SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, static_cast<LPARAM>(pos));
+lookup::WidgetLine TRichEdit::WidgetLineOf(std::int64_t pos) {
+  const std::int64_t line = SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, static_cast<LPARAM>(pos));
+  return {line, WidgetLineStart(line)};
 }
 
 std::int64_t TRichEdit::WidgetLineStart(std::int64_t line) {

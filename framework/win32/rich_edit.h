@@ -39,7 +39,7 @@ protected:
   void AllowLargeText(bool allowed) override;
   lookup::WidgetRange ReadWidgetSelection() override;
   void ShowWidgetSelection(std::int64_t start, std::int64_t end, bool scroll) override;
-  std::int64_t WidgetLineOf(std::int64_t pos) override;
+  lookup::WidgetLine WidgetLineOf(std::int64_t pos) override;
   std::int64_t WidgetLineStart(std::int64_t line) override;
 
   LRESULT Message(UINT message, WPARAM w, LPARAM l) override;
