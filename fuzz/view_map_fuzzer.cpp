@@ -7,7 +7,8 @@
 // the Big5 text.
 //
 // Input: [0] the number of edits (% 8), the widget's wrap width (bits 3-4: none, or 1 to 3
-// units) and what it makes of a break it is given (bits 5-6: CR, LF, CR LF); then UTF-16 units
+// units), what it makes of a break it is given (bits 5-6: CR, LF, CR LF) and whether the view
+// asks about the paragraphs' lines ahead of need (bit 7); then UTF-16 units
 // until a 0xFF 0xFF pair, then the edits, 4 bytes each: where (scaled to the text), how many
 // units go (% 5), and two units to put in. A unit is one byte standing for a character of
 // kUnits (a byte below 0xC0), or two bytes of a code unit as it is (little-endian; the first at
@@ -151,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (step == 0) CheckMap(widget, paragraphs[i].text, start, big5Start);
       big5Start += static_cast<Position>(lookup::big5::Encode(paragraphs[i].text).size()) + 2;
     }
+    // With bit 7, the paragraphs' first lines asked ahead of need, as a background layout would.
+    if (data[0] & 0x80) widget.AskAheadOfNeed(SIZE_MAX);
     CheckViewLines(widget);
     if (step == edits) break;
 

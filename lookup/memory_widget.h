@@ -20,6 +20,8 @@ public:
   // u"\r\n"). Width 0: no wrapping.
   explicit MemoryWidget(std::u16string paragraphEnd = u"\r", std::int64_t wrapWidth = 0);
 
+  using WidgetView::AskAheadOfNeed;
+
   // The user's edit: `removed` units at `at` (both clamped) replaced by `added`.
   void Edit(std::int64_t at, std::int64_t removed, std::u16string_view added);
   // The widget's text as it holds it.

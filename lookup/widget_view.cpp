@@ -51,6 +51,7 @@ bool WidgetView::Replace(const std::u16string& text, std::string big5) {
   model_.Assign(whole ? std::move(big5) : shown_.Big5());
   textChanged_ = false;
   ForgetPlaces();
+  paragraphLine_.clear();
   return whole;
 }
 
@@ -81,11 +82,13 @@ void WidgetView::WidgetTextChanged() noexcept {
 void WidgetView::WidgetLinesChanged() noexcept {
   lineOf_.clear();
   lineStart_.clear();
+  paragraphLine_.clear();
 }
 
 void WidgetView::ForgetPlaces() noexcept {
   map_.Forget();
-  WidgetLinesChanged();
+  lineOf_.clear();
+  lineStart_.clear();
 }
 
 TextModel& WidgetView::Model() {
@@ -95,10 +98,22 @@ TextModel& WidgetView::Model() {
     // model's lines.
     textChanged_ = false;
     ForgetPlaces();
-    if (const auto edit = shown_.Update(ReadWidgetText()))
+    if (const auto edit = shown_.Update(ReadWidgetText())) {
       model_.ReplaceLines(edit->first, edit->count, edit->lines);
+      // The lines of the paragraphs before the edit stay where they were.
+      paragraphLine_.resize(
+          std::min(paragraphLine_.size(), static_cast<std::size_t>(edit->first)));
+    }
   }
   return model_;
+}
+
+bool WidgetView::AskAheadOfNeed(std::size_t paragraphs) {
+  if (textChanged_) return false;
+  const std::size_t total = shown_.ParagraphCount();
+  for (; paragraphs > 0 && paragraphLine_.size() < total; --paragraphs)
+    paragraphLine_.push_back(WidgetLineOf(shown_.Start(paragraphLine_.size())).line);
+  return paragraphLine_.size() < total;
 }
 
 // --- positions ---
@@ -131,6 +146,14 @@ Position WidgetView::ViewLineFromPosition(Position pos) {
   const std::int64_t at = WidgetPosition(pos);
   const auto known = lineOf_.find(at);
   if (known != lineOf_.end()) return known->second;
+  // A paragraph whose next one starts on the next view line is that one view line.
+  const auto paragraph = static_cast<std::size_t>(
+      model_.TableLineFromPosition(std::clamp<Position>(pos, 0, model_.Length())));
+  if (paragraph + 1 < paragraphLine_.size() &&
+      paragraphLine_[paragraph + 1] == paragraphLine_[paragraph] + 1) {
+    lineStart_.emplace(paragraphLine_[paragraph], shown_.Start(paragraph));
+    return paragraphLine_[paragraph];
+  }
   const WidgetLine line = WidgetLineOf(at);
   lineOf_.emplace(at, line.line);
   if (line.start >= 0) lineStart_.emplace(line.line, line.start);

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace lookup {
 
@@ -75,6 +76,13 @@ protected:
   // what the widget did take.
   bool Replace(const std::u16string& text, std::string big5);
   bool Replace(const std::u16string& text);
+
+  // Asks the widget, ahead of need, the view line of the first position of up to `paragraphs`
+  // more paragraphs, top to bottom, so that a lookup need not ask about an occurrence in a
+  // paragraph that is one view line: for a widget that lays its text out in the background,
+  // in its idle time. False when every paragraph is asked about, or the text changed since
+  // the model last took it in (the model takes it in at the next lookup, not here).
+  bool AskAheadOfNeed(std::size_t paragraphs);
 
   // --- notices, from the platform ---
   // The widget's text changed (typed, pasted, undone, or put in by another program): the model
@@ -133,6 +141,8 @@ private:
   // widget position.
   std::unordered_map<std::int64_t, std::int64_t> lineOf_;
   std::unordered_map<std::int64_t, std::int64_t> lineStart_;
+  // The view line of the first position of paragraphs [0, size()), asked ahead of need.
+  std::vector<std::int64_t> paragraphLine_;
 
   int updateDepth_ = 0;
   std::optional<Held> held_;

@@ -246,8 +246,9 @@ void TRichEdit::LayOutSlice() {
   }
   QElapsedTimer clock;
   clock.start();
+  // The widget's layout first, then the core's questions about its lines, ahead of need.
   do {
-    if (!LayOutNextBlock()) {
+    if (!LayOutNextBlock() && !AskAheadOfNeed(64)) {
       layoutTimer_.stop();
       return;
     }

@@ -133,6 +133,45 @@ TEST(WidgetView, AsksTheWidgetAboutEachViewLineOnceUntilItsTextOrLayoutChanges) 
   EXPECT_EQ(view.ViewLineStart(2), 12);
 }
 
+// Asked ahead of need, the first lines of the paragraphs answer for every position of a
+// paragraph that is one view line; a wrapped one, the last one, and any after an edit are still
+// the widget's to answer, and the answers stay those the widget gives.
+TEST(WidgetView, AnswersFromTheParagraphsAskedAheadOfNeedAreTheWidgets) {
+  MemoryWidget view(u"\r", 2);
+  Type(view, u"ab\rㄅ=ㄆ\rc\rd");
+  // View lines: "ab" | "ㄅ=", "ㄆ" | "c" | "d".
+  MemoryWidget fresh(u"\r", 2);
+  Type(fresh, view.Widget());
+  EXPECT_FALSE(view.AskAheadOfNeed(10)) << "nothing asked before the model took the text in";
+  view.GetTextLen();
+  EXPECT_TRUE(view.AskAheadOfNeed(2));
+  EXPECT_FALSE(view.AskAheadOfNeed(10));
+  const int asked = view.LineQueries();
+  EXPECT_EQ(view.ViewLineFromPosition(1), 0); // "ab": one line
+  EXPECT_EQ(view.ViewLineStart(0), 0);
+  EXPECT_EQ(view.ViewLineFromPosition(11), 3); // "c"
+  EXPECT_EQ(view.ViewLineStart(3), 11);
+  EXPECT_EQ(view.LineQueries(), asked);
+  EXPECT_EQ(view.ViewLineFromPosition(7), 2);  // "ㄆ", in a wrapped paragraph: asked
+  EXPECT_EQ(view.ViewLineFromPosition(14), 4); // "d", the last: asked
+  EXPECT_EQ(view.LineQueries(), asked + 2);
+
+  // An edit in the second paragraph: the first keeps its answer, the rest are asked again.
+  view.Edit(4, 0, u"\r");
+  fresh.Edit(4, 0, u"\r");
+  EXPECT_FALSE(view.AskAheadOfNeed(10)) << "nothing asked before the model took the edit in";
+  EXPECT_EQ(view.ViewLineFromPosition(1), 0);
+  for (Position pos = 0; pos <= view.GetTextLen(); ++pos)
+    EXPECT_EQ(view.ViewLineFromPosition(pos), fresh.ViewLineFromPosition(pos)) << pos;
+  view.AskAheadOfNeed(10);
+  for (Position pos = 0; pos <= view.GetTextLen(); ++pos) {
+    EXPECT_EQ(view.ViewLineFromPosition(pos), fresh.ViewLineFromPosition(pos)) << pos;
+    EXPECT_EQ(view.ViewLineStart(view.ViewLineFromPosition(pos)),
+              fresh.ViewLineStart(fresh.ViewLineFromPosition(pos)))
+        << pos;
+  }
+}
+
 // A lookup's selection is held exactly as set, between a CR and its LF included, and given to
 // the widget once, at the end, a part of a break taking in the whole break.
 TEST(WidgetView, HoldsTheSelectionAsSetAndShowsItOnceAtTheEnd) {
