@@ -5,7 +5,7 @@
 
 #include "framework/form_description.h"
 #include "lookup/lookup_scan.h"
-#include "lookup/table_file.h"
+#include "lookup/text_rules.h"
 
 #include <algorithm>
 #include <string>

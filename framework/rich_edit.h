@@ -1,10 +1,11 @@
 // The rich edit, as the program sees it: the table view. The same on every platform; each
 // window layer derives its control from it and supplies the primitives of lookup::WidgetView
-// over the platform's control: the text, the selection and the line queries.
+// over the platform's control (lookup/widget_view.h: the text read and written, the selection
+// read and shown, the view lines, the notices of edits and of a new layout), nothing more.
 #pragma once
 
 #include "framework/controls.h"
-#include "lookup/table_view.h"
+#include "lookup/widget_view.h"
 
 #include <cstdint>
 #include <string>
@@ -54,7 +55,7 @@ public:
   }
 
   // See TRichEditLines::LoadFromFile.
-  virtual void LoadFromFile(const std::string& path) = 0;
+  void LoadFromFile(const std::string& path) { LoadTable(path); }
 
 protected:
   TRichEdit() : Lines(new TRichEditLines(*this)) {}

@@ -1,16 +1,21 @@
-// Fuzz target for the map between a widget's text and the Big5 model: every position of every
-// paragraph both ways against encoding the paragraph's prefixes afresh, and the paragraphs kept
-// under a series of edits against the edited text split afresh, with the model given each edit.
-// The reference here is written from the rules alone: a paragraph ends at each CR LF, lone CR
-// and lone LF; each code point (an unpaired surrogate too) is one character of the Big5 text.
+// Fuzz target for the core's table view over a text widget (lookup::WidgetView, through the
+// in-memory widget): every position of every paragraph both ways against encoding the
+// paragraph's prefixes afresh, the model kept under a series of the user's edits against the
+// edited text split afresh, and the widget's view lines as the view gives them, asked again
+// after each edit. The reference here is written from the rules alone: a paragraph ends at each
+// CR LF, lone CR and lone LF; each code point (an unpaired surrogate too) is one character of
+// the Big5 text.
 //
-// Input: [0] the number of edits (% 8); then UTF-16 units until a 0xFF 0xFF pair, then the edits,
-// 4 bytes each: where (scaled to the text), how many units go (% 5), and two units to put in.
-// A unit is one byte standing for a character of kUnits (a byte below 0xC0), or two bytes of a
-// code unit as it is (little-endian; the first at least 0xC0).
+// Input: [0] the number of edits (% 8), the widget's wrap width (bits 3-4: none, or 1 to 3
+// units), what it makes of a break it is given (bits 5-6: CR, LF, CR LF) and whether the view
+// asks about the paragraphs' lines ahead of need (bit 7); then UTF-16 units
+// until a 0xFF 0xFF pair, then the edits, 4 bytes each: where (scaled to the text), how many
+// units go (% 5), and two units to put in. A unit is one byte standing for a character of
+// kUnits (a byte below 0xC0), or two bytes of a code unit as it is (little-endian; the first at
+// least 0xC0).
 #include "fuzz/check.h"
 #include "lookup/big5.h"
-#include "lookup/text_model.h"
+#include "lookup/memory_widget.h"
 #include "lookup/view_map.h"
 
 #include <cstdint>
@@ -66,9 +71,11 @@ bool IsSurrogatePair(const std::u16string& t, std::size_t i) {
   return (t[i] & 0xFC00) == 0xD800 && i + 1 < t.size() && (t[i + 1] & 0xFC00) == 0xDC00;
 }
 
-// Every offset of the paragraph's text and of its Big5 against the character boundaries found
-// by encoding each prefix.
-void CheckMap(const std::u16string& text, std::int64_t line) {
+// Every offset of the paragraph's text and of its Big5, through the view, against the
+// character boundaries found by encoding each prefix. The paragraph starts at widget position
+// `start` and its table line at Big5 position `big5Start`.
+void CheckMap(lookup::WidgetView& view, const std::u16string& text, std::int64_t start,
+              Position big5Start) {
   const std::string big5 = lookup::big5::Encode(text);
   std::vector<std::size_t> u16Of(big5.size() + 1, SIZE_MAX); // boundary Big5 offset -> UTF-16
   std::vector<Position> big5Of(text.size() + 1, -1);         // boundary UTF-16 offset -> Big5
@@ -81,24 +88,37 @@ void CheckMap(const std::u16string& text, std::int64_t line) {
     i += IsSurrogatePair(text, i) ? 2 : 1;
   }
   FUZZ_CHECK(u16Of[big5.size()] == text.size()); // one character per code point, to the end
-  lookup::LineMap map;
   // Forward, as a scan asks, then backwards, each offset standing for the last boundary before.
   for (int pass = 0; pass < 2; ++pass) {
     for (std::size_t k = 0; k <= text.size(); ++k) {
       const std::size_t i = pass ? text.size() - k : k;
       std::size_t j = i;
       while (big5Of[j] < 0) --j;
-      const lookup::LinePoint p = map.ToBig5(line, text, big5, static_cast<std::int64_t>(i));
-      FUZZ_CHECK(p.big5 == big5Of[j]);
+      FUZZ_CHECK(view.Big5Position(start + static_cast<std::int64_t>(i)) == big5Start + big5Of[j]);
     }
     for (std::size_t k = 0; k <= big5.size(); ++k) {
       const std::size_t b = pass ? big5.size() - k : k;
       std::size_t j = b;
       while (u16Of[j] == SIZE_MAX) --j;
-      const lookup::LinePoint p = map.ToU16(line, text, big5, static_cast<Position>(b));
-      FUZZ_CHECK(p.u16 == static_cast<std::int64_t>(u16Of[j]));
+      FUZZ_CHECK(view.WidgetPosition(big5Start + static_cast<Position>(b)) ==
+                 start + static_cast<std::int64_t>(u16Of[j]));
     }
   }
+}
+
+// The view lines, each starting after the one before, each start on its own line, and none
+// past the last; the last holds the end of the text.
+void CheckViewLines(lookup::WidgetView& view) {
+  Position previous = -1, line = 0;
+  for (;; ++line) {
+    const Position start = view.ViewLineStart(line);
+    if (start < 0) break;
+    FUZZ_CHECK(start > previous && start <= view.GetTextLen());
+    FUZZ_CHECK(view.ViewLineFromPosition(start) == line);
+    previous = start;
+  }
+  FUZZ_CHECK(line >= 1);
+  FUZZ_CHECK(view.ViewLineFromPosition(view.GetTextLen()) == line - 1);
 }
 
 } // namespace
@@ -117,24 +137,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text += in.Unit();
   }
 
-  lookup::WidgetText widget;
-  widget.Assign(text);
-  lookup::TextModel model;
-  model.Assign(widget.Big5());
+  const char16_t* const ends[] = {u"\r", u"\n", u"\r\n"};
+  lookup::MemoryWidget widget(ends[(data[0] >> 5) % 3 * (size > 0)], (data[0] >> 3) % 4 * (size > 0));
+  widget.Edit(0, 0, text);
   for (int step = 0;; ++step) {
     const std::vector<Paragraph> paragraphs = Split(text);
-    FUZZ_CHECK(widget.Text() == text);
-    FUZZ_CHECK(widget.ParagraphCount() == paragraphs.size());
-    FUZZ_CHECK(model.Text() == Big5Of(paragraphs));
-    FUZZ_CHECK(model.TableLineCount() == static_cast<Position>(paragraphs.size()));
+    FUZZ_CHECK(widget.Widget() == text);
+    FUZZ_CHECK(widget.Text() == Big5Of(paragraphs));
+    Position big5Start = 0;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-      FUZZ_CHECK(widget.Start(i) == static_cast<std::int64_t>(paragraphs[i].start));
-      FUZZ_CHECK(widget.Paragraph(i) == paragraphs[i].text);
-      FUZZ_CHECK(widget.ParagraphOf(widget.Start(i)) == i);
-      FUZZ_CHECK(model.TableLineText(static_cast<Position>(i)) ==
-                 lookup::big5::Encode(paragraphs[i].text));
-      if (step == 0) CheckMap(paragraphs[i].text, static_cast<std::int64_t>(i));
+      const auto start = static_cast<std::int64_t>(paragraphs[i].start);
+      FUZZ_CHECK(widget.WidgetPosition(big5Start) == start);
+      FUZZ_CHECK(widget.Big5Position(start) == big5Start);
+      if (step == 0) CheckMap(widget, paragraphs[i].text, start, big5Start);
+      big5Start += static_cast<Position>(lookup::big5::Encode(paragraphs[i].text).size()) + 2;
     }
+    // With bit 7, the paragraphs' first lines asked ahead of need, as a background layout would.
+    if (data[0] & 0x80) widget.AskAheadOfNeed(SIZE_MAX);
+    CheckViewLines(widget);
     if (step == edits) break;
 
     // The next edit.
@@ -144,11 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     added += in.Unit();
     added += in.Unit();
     text.replace(at, removed, added);
-    if (const auto edit = widget.Update(text)) {
-      FUZZ_CHECK(edit->first >= 0 && edit->count >= 1 &&
-                 edit->first + edit->count <= model.TableLineCount());
-      model.ReplaceLines(edit->first, edit->count, edit->lines);
-    }
+    widget.Edit(static_cast<std::int64_t>(at), static_cast<std::int64_t>(removed), added);
   }
   return 0;
 }

@@ -40,19 +40,6 @@ std::optional<TableText> Accept(std::u16string text, TableEncoding encoding,
 
 } // namespace
 
-std::u16string NormalizeLineBreaks(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t brk = std::min(text.find_first_of(u"\r\n\u2028\u2029", i), text.size());
-    out.append(text, i, brk - i);
-    if (brk == text.size()) break;
-    out += u"\r\n";
-    i = brk + (text.compare(brk, 2, u"\r\n") == 0 ? 2 : 1);
-  }
-  return out;
-}
-
 std::optional<TableText> LoadTableContent(std::string_view content, Position maxPositions) {
   if (std::optional<std::u16string> rich = ReadRtf(content)) {
     if (auto table = Accept(std::move(*rich), TableEncoding::Rtf, maxPositions)) return table;

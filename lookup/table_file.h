@@ -3,6 +3,7 @@
 
 #include "lookup/table_encoding.h"
 #include "lookup/text_model.h"
+#include "lookup/text_rules.h"
 
 #include <optional>
 #include <string>
@@ -43,14 +44,5 @@ std::string ReadTableFile(const std::string& path);
 // The same for content already read; nothing when both passes fail.
 std::optional<TableText> LoadTableContent(std::string_view content,
                                           Position maxPositions = kMaxTextPositions);
-
-// A character that ends a line of text: CR, LF, and Unicode's line and paragraph separators
-// (U+2028, U+2029), which a text view lays out as a new line as well.
-constexpr bool IsLineBreak(char16_t c) noexcept {
-  return c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029';
-}
-
-// Every CR LF, and every other line break character of `text` on its own, as CR LF.
-std::u16string NormalizeLineBreaks(std::u16string_view text);
 
 } // namespace lookup

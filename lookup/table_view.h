@@ -4,16 +4,13 @@
 #pragma once
 
 #include "lookup/text_model.h"
+#include "lookup/text_rules.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lookup {
-
-// Size of the buffer a view line is read through; a longer line is cut there.
-constexpr std::size_t kLineBufferSize = 4096;
 
 class TableView {
 public:
@@ -88,49 +85,5 @@ protected:
   // The model, brought up to date with what the view shows.
   virtual TextModel& Model() = 0;
 };
-
-// A view over a text widget: the selection a lookup sets (between BeginUpdate and EndUpdate)
-// is held exactly as set, a position between the CR and the LF of a break included, so that a
-// lookup of a line break moves on past each one; the widget is given it once, at the end, as
-// well as it can show it. Outside the bracket every selection goes to the widget at once.
-class WidgetView : public ModelView {
-public:
-  Position SelStart() final;
-  Position SelLength() final;
-  void SetSelStart(Position pos) final;
-  void SetSelLength(Position length) final;
-  void BeginUpdate() final;
-  void EndUpdate() final;
-
-protected:
-  // The widget's selection in Big5 positions.
-  virtual Position WidgetSelStart() = 0;
-  virtual Position WidgetSelEnd() = 0;
-  // Gives the widget the selection [start, end) (both in Big5 positions; the widget takes a
-  // position inside a character, or inside a break, for its start), the caret at the end,
-  // scrolled into view when asked, else leaving the view where it is.
-  virtual void ShowSelection(Position start, Position end, bool scroll) = 0;
-  // The text was replaced: a held selection goes back to the top.
-  void TextReplaced();
-
-private:
-  struct Held {
-    Position start = 0;
-    Position length = 0;
-    bool scroll = false;
-  };
-  // `pos` clamped to the text and, inside a double-byte character, moved to its start.
-  Position HeldPosition(Position pos);
-  void Show(const Held& selection);
-
-  int updateDepth_ = 0;
-  std::optional<Held> held_;
-};
-
-// Canonical Big5 text for a view: code page 950 round trip, every break CR LF.
-std::string CanonicalText(std::string_view big5);
-
-// The text before the first "=" of `line`, looked for in its first kLineBufferSize bytes.
-std::string ReadingOf(std::string_view line);
 
 } // namespace lookup

@@ -76,18 +76,6 @@ LinePoint LineMap::Walk(std::int64_t line, std::u16string_view text, std::string
   return p;
 }
 
-std::vector<Position> WrapPointsOf(std::u16string_view text, std::string_view big5,
-                                   const std::vector<std::int64_t>& u16Starts) {
-  std::vector<Position> points;
-  LineMap map;
-  for (const std::int64_t start : u16Starts) {
-    const LinePoint p = map.ToBig5(0, text, big5, start);
-    if (p.big5 > (points.empty() ? 0 : points.back()) && p.big5 < static_cast<Position>(big5.size()))
-      points.push_back(p.big5);
-  }
-  return points;
-}
-
 // --- WidgetText ---
 
 void WidgetText::Assign(std::u16string text) {

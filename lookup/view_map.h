@@ -1,6 +1,6 @@
-// What a table view over a text widget needs whatever the widget: the map between a table
-// line's Big5 bytes and the widget's positions in that line, and the widget's text split into
-// its paragraphs, kept under edits. The widget holds Unicode text, counted in UTF-16 units; the
+// The parts of a table view over a text widget (widget_view.h) that know the widget's text: the
+// map between a table line's Big5 bytes and the widget's positions in that line, and the
+// widget's text split into its paragraphs, kept under edits. The widget holds Unicode text, counted in UTF-16 units; the
 // model holds its canonical Big5 (see big5.h), where each code point is one character: two
 // bytes for what code page 950 has, one for ASCII and for the "?" of what it lacks (an
 // unpaired surrogate, a combining or default-ignorable mark included).
@@ -52,12 +52,6 @@ private:
   std::int64_t line_ = -1;
   LinePoint point_;
 };
-
-// The Big5 offsets of the view lines a widget starts inside one table line, given where it
-// starts them in UTF-16 units (ascending; 0 and offsets past the text are left out): the wrap
-// points for a LineLayout.
-std::vector<Position> WrapPointsOf(std::u16string_view text, std::string_view big5,
-                                   const std::vector<std::int64_t>& u16Starts);
 
 // A widget's whole text as one string (UTF-16), split into paragraphs, the model's table lines:
 // each CR LF, lone CR and lone LF ends one, as the widget holds it. Kept in step with the

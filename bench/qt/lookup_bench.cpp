@@ -219,6 +219,9 @@ void BM_LookupWindow(benchmark::State& state, std::string table, const bench::Qu
   form->Edit1->setText(QString::fromStdU16String(query->text));
   QTest::mouseClick(form->Button1, Qt::LeftButton); // the first lookup lays the view lines out
   Settle();
+  // What the view still does in the background (asking about its lines ahead of need) would
+  // otherwise fall into the lookups timed.
+  FinishBackgroundLayout(form.ui);
   for (auto _ : state) {
     if (fromTheTop) {
       state.PauseTiming();

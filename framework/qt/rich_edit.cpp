@@ -1,9 +1,10 @@
-// The table view over QPlainTextEdit: the Big5 mirror of the widget's text, the position map
-// between the two, and the view lines taken from the widget's own layout.
+// The table view over QPlainTextEdit: the primitives of the core's view over the widget, and
+// the widget's own layout kept ahead of need.
 #include "framework/qt/rich_edit.h"
 
-#include "lookup/big5.h"
-#include "lookup/table_file.h"
+#include "framework/qt/text.h"
+
+#include "lookup/text_rules.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -14,10 +15,9 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace framework::qt {
-
-using lookup::Position;
 
 namespace {
 // One slice of the background layout. A key waits for the rest of the slice under way; a
@@ -43,34 +43,9 @@ public:
 private:
   QWidget* w_;
 };
-
-// The text as it is. QString::fromStdU16String takes a leading U+FEFF for a byte order mark and
-// drops it, and a leading U+FFFE for a swapped one, swapping every unit: the widget's text would
-// then differ from the model's.
-QString AsQString(const std::u16string& text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string_view View(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
 } // namespace
 
-// The widget's line breaks, for the model.
-class TRichEdit::WidgetLayout : public lookup::LineLayout {
-public:
-  explicit WidgetLayout(TRichEdit& edit) : edit_(edit) {}
-  std::vector<Position> WrapPoints(Position line, std::string_view text) override {
-    return edit_.WrapPoints(line, text);
-  }
-
-private:
-  TRichEdit& edit_;
-};
-
-TRichEdit::TRichEdit(QWidget* parent)
-    : QPlainTextEdit(parent), layout_(std::make_unique<WidgetLayout>(*this)) {
-  model_.SetLayout(layout_.get());
+TRichEdit::TRichEdit(QWidget* parent) : QPlainTextEdit(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   document()->setDocumentMargin(2);
@@ -89,16 +64,14 @@ void TRichEdit::Apply(const ControlDescription& d) {
   SetWordWrap(d.wordWrap);
   SetScrollBars(d.scrollBars);
   SetHideSelection(d.hideSelection);
-  const std::u16string text = lookup::NormalizeLineBreaks(d.caption);
-  Replace(AsQString(text), lookup::big5::Encode(text));
+  Replace(lookup::NormalizeLineBreaks(d.caption));
 }
 
 // --- settings ---
 
 void TRichEdit::SetWordWrap(bool on) {
   setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-  layoutStale_ = true;
-  ResumeLayout();
+  LinesChanged();
 }
 
 void TRichEdit::SetWantTabs(bool on) { setTabChangesFocus(!on); }
@@ -131,53 +104,35 @@ void TRichEdit::SetHideSelection(bool on) {
 
 // --- text ---
 
-void TRichEdit::Replace(const QString& text, std::string big5) {
-  TextReplaced(); // the new text starts with the caret at the top
+std::u16string TRichEdit::ReadWidgetText() {
+  // Blocks joined by U+2029, which a block never holds: as LF, each index stays a position.
+  const QString raw = document()->toRawText();
+  std::u16string text(reinterpret_cast<const char16_t*>(raw.utf16()),
+                      static_cast<std::size_t>(raw.size()));
+  std::replace(text.begin(), text.end(), u'\u2029', u'\n');
+  return text;
+}
+
+bool TRichEdit::WriteWidgetText(const std::u16string& text) {
   replacing_ = true;
-  setPlainText(text);
+  setPlainText(AsQString(text));
   replacing_ = false;
-  model_.Assign(std::move(big5));
-  ForgetMapping();
-  dirty_ = false;
-  if (document()->blockCount() != model_.TableLineCount()) {
-    // The widget split the text otherwise than the model: take the widget's word for it.
-    dirty_ = true;
-    dirtyFirst_ = dirtyTail_ = 0;
-  }
+  laidOut_ = -1;
+  laidOutBlock_ = QTextBlock();
   ResumeLayout();
-}
-
-void TRichEdit::SetText(std::string_view big5) {
-  const std::u16string text = lookup::NormalizeLineBreaks(lookup::big5::Decode(big5));
-  Replace(AsQString(text), lookup::big5::Encode(text));
-}
-
-void TRichEdit::LoadFromFile(const std::string& path) {
-  lookup::TableText table = lookup::LoadTableFile(path);
-  Replace(AsQString(table.text), std::move(table.big5));
+  return true;
 }
 
 void TRichEdit::OnContentsChange(int position, int, int charsAdded) {
   if (replacing_)
     return;
   BreakLineSeparators(position, charsAdded);
-  ForgetMapping();
-  // Blocks before the one holding `position` are untouched, and so are those after the one
-  // holding the end of what was added; both stay untouched whatever else changes, so a
-  // series of edits needs only the widest such range.
+  // Blocks before the one holding `position` keep their layout.
   const QTextDocument* doc = document();
-  const int last = doc->characterCount() - 1;
-  const int first = doc->findBlock(std::clamp(position, 0, last)).blockNumber();
-  const int end = doc->findBlock(std::clamp(position + charsAdded, 0, last)).blockNumber();
-  const int tail = doc->blockCount() - 1 - end;
-  if (!dirty_) {
-    dirty_ = true;
-    dirtyFirst_ = first;
-    dirtyTail_ = tail;
-  } else {
-    dirtyFirst_ = std::min(dirtyFirst_, first);
-    dirtyTail_ = std::min(dirtyTail_, tail);
-  }
+  const int first = doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1)).blockNumber();
+  laidOut_ = std::min(laidOut_, first - 1);
+  laidOutBlock_ = QTextBlock();
+  WidgetTextChanged();
   ResumeLayout();
 }
 
@@ -216,42 +171,6 @@ void TRichEdit::BreakLineSeparators(int position, int charsAdded) {
   cursor.endEditBlock();
 }
 
-void TRichEdit::Sync() {
-  dirty_ = false;
-  const QTextDocument* doc = document();
-  const int blocks = doc->blockCount();
-  const Position lines = model_.TableLineCount();
-  int first = dirtyFirst_;
-  int tail = dirtyTail_;
-  if (first < 0 || tail < 0 || first + tail >= blocks || first + tail >= lines)
-    first = tail = 0;
-
-  std::u16string text;
-  const int end = blocks - tail;
-  QTextBlock block = doc->findBlockByNumber(first);
-  for (int i = first; i < end && block.isValid(); ++i, block = block.next()) {
-    if (i > first)
-      text += u"\r\n";
-    text += block.text().toStdU16String();
-  }
-  std::string big5 = lookup::big5::Encode(text);
-  if (first == 0 && tail == 0)
-    model_.Assign(std::move(big5));
-  else
-    model_.ReplaceLines(first, lines - tail - first, big5);
-}
-
-lookup::TextModel& TRichEdit::Model() {
-  DeliverPendingResize();
-  if (layoutStale_) {
-    layoutStale_ = false;
-    model_.InvalidateLayout();
-  }
-  if (dirty_)
-    Sync();
-  return model_;
-}
-
 // --- layout ---
 
 void TRichEdit::DeliverPendingResize() {
@@ -267,12 +186,18 @@ void TRichEdit::DeliverPendingResize() {
   }
 }
 
+void TRichEdit::LinesChanged() {
+  laidOut_ = -1;
+  laidOutBlock_ = QTextBlock();
+  WidgetLinesChanged();
+  ResumeLayout();
+}
+
 void TRichEdit::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
   if (viewport()->width() != layoutWidth_) {
     layoutWidth_ = viewport()->width();
-    layoutStale_ = true; // applied by the next lookup or slice, never in the middle of one
-    ResumeLayout();
+    LinesChanged();
   }
 }
 
@@ -287,8 +212,7 @@ void TRichEdit::changeEvent(QEvent* event) {
   }
   QPlainTextEdit::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
-    layoutStale_ = true;
-    ResumeLayout();
+    LinesChanged();
   }
 }
 
@@ -317,94 +241,87 @@ void TRichEdit::LayOutSlice() {
   }
   QElapsedTimer clock;
   clock.start();
-  if (layoutStale_) {
-    layoutStale_ = false;
-    model_.InvalidateLayout();
-  }
+  // The widget's layout first, then the core's questions about its lines, ahead of need.
   do {
-    // The model's lines before the first edited block are the document's; past them the model
-    // must take the edits in first.
-    if (dirty_ && model_.FirstLineNotLaidOut() >= dirtyFirst_)
-      Sync();
-    if (!model_.LayOutNextLine()) {
+    if (!LayOutNextBlock() && !AskAheadOfNeed(64)) {
       layoutTimer_.stop();
       return;
     }
   } while (clock.nsecsElapsed() < kLayoutSliceNs);
 }
 
-std::vector<Position> TRichEdit::WrapPoints(Position line, std::string_view big5) {
-  // The model lays lines out in order: the next block is a step away, where finding it by its
-  // number walks the document's block tree.
-  const QTextBlock block = line == layoutBlockNumber_ + 1 && layoutBlock_.isValid()
-                               ? layoutBlock_.next()
-                               : document()->findBlockByNumber(static_cast<int>(line));
-  layoutBlock_ = block;
-  layoutBlockNumber_ = static_cast<int>(line);
-  if (!block.isValid())
-    return {};
+bool TRichEdit::LayOutNextBlock() {
+  // Blocks are laid out in order: the next one is a step away, where finding it by its number
+  // walks the document's block tree.
+  const QTextBlock next = laidOutBlock_.isValid() ? laidOutBlock_.next()
+                                                  : document()->findBlockByNumber(laidOut_ + 1);
+  if (!next.isValid())
+    return false;
   // The plain text layout lays a block out lazily; asking for its bounds makes it do so, at
-  // the width it was given for the viewport.
-  document()->documentLayout()->blockBoundingRect(block);
-  const QTextLayout* layout = block.layout();
-  if (!layout || layout->lineCount() < 2)
-    return {};
-  std::vector<std::int64_t> starts;
-  for (int i = 1; i < layout->lineCount(); ++i)
-    starts.push_back(layout->lineAt(i).textStart());
-  const QString text = block.text();
-  return lookup::WrapPointsOf(View(text), big5, starts);
+  // the width it was given for the viewport, and count the block's lines.
+  document()->documentLayout()->blockBoundingRect(next);
+  laidOutBlock_ = next;
+  ++laidOut_;
+  return true;
 }
 
-// --- positions ---
+// --- view lines ---
 
-void TRichEdit::ForgetMapping() {
-  cachedBlock_ = -1;
-  cachedText_.clear();
-  map_.Forget();
-  layoutBlockNumber_ = -2;
-  layoutBlock_ = QTextBlock();
-}
-
-std::u16string_view TRichEdit::BlockText(int block) {
-  if (block != cachedBlock_) {
-    cachedText_ = document()->findBlockByNumber(block).text();
-    cachedBlock_ = block;
-  }
-  return View(cachedText_);
-}
-
-int TRichEdit::DocumentPosition(Position pos) {
-  lookup::TextModel& model = Model();
-  pos = std::clamp<Position>(pos, 0, model.Length());
-  const Position line = model.TableLineFromPosition(pos);
-  const Position offset = std::min(pos, model.TableLineEnd(line)) - model.TableLineStart(line);
-  const int block = static_cast<int>(line);
-  const lookup::LinePoint p = map_.ToU16(block, BlockText(block), model.TableLineText(line), offset);
-  return document()->findBlockByNumber(block).position() + static_cast<int>(p.u16);
-}
-
-Position TRichEdit::Big5Position(int documentPosition) {
-  lookup::TextModel& model = Model();
+lookup::WidgetLine TRichEdit::WidgetLineOf(std::int64_t pos) {
+  DeliverPendingResize();
   const QTextDocument* doc = document();
-  const QTextBlock block =
-      doc->findBlock(std::clamp(documentPosition, 0, doc->characterCount() - 1));
-  const int number = block.blockNumber();
-  const lookup::LinePoint p = map_.ToBig5(number, BlockText(number), model.TableLineText(number),
-                                          documentPosition - block.position());
-  return model.TableLineStart(number) + p.big5;
+  const QTextBlock block = doc->findBlock(
+      static_cast<int>(std::clamp<std::int64_t>(pos, 0, doc->characterCount() - 1)));
+  if (laidOut_ + 1 < doc->blockCount()) {
+    while (laidOut_ < block.blockNumber() && LayOutNextBlock()) {
+    }
+  }
+  const QTextLayout* layout = block.layout();
+  const std::int64_t blockStart = block.position();
+  int line = 0;
+  while (layout && line + 1 < layout->lineCount() &&
+         layout->lineAt(line + 1).textStart() <= pos - blockStart)
+    ++line;
+  const std::int64_t start = line > 0 ? layout->lineAt(line).textStart() : 0;
+  return {block.firstLineNumber() + line, blockStart + start};
 }
 
-Position TRichEdit::WidgetSelStart() { return Big5Position(textCursor().selectionStart()); }
+std::int64_t TRichEdit::WidgetLineStart(std::int64_t line) {
+  DeliverPendingResize();
+  // Every block before the first one whose first line is past `line` laid out: the line
+  // numbers up to it are the layout's.
+  for (;;) {
+    const QTextBlock next = laidOutBlock_.isValid() ? laidOutBlock_.next()
+                                                    : document()->findBlockByNumber(laidOut_ + 1);
+    if (!next.isValid() || next.firstLineNumber() > line || !LayOutNextBlock())
+      break;
+  }
+  if (line > INT_MAX)
+    return -1;
+  const QTextBlock block = document()->findBlockByLineNumber(static_cast<int>(line));
+  if (!block.isValid())
+    return -1;
+  const std::int64_t sub = line - block.firstLineNumber();
+  const QTextLayout* layout = block.layout();
+  if (sub == 0)
+    return block.position();
+  if (!layout || sub < 0 || sub >= layout->lineCount())
+    return -1;
+  return block.position() + layout->lineAt(static_cast<int>(sub)).textStart();
+}
 
-Position TRichEdit::WidgetSelEnd() { return Big5Position(textCursor().selectionEnd()); }
+// --- selection ---
 
-void TRichEdit::ShowSelection(Position start, Position end, bool scroll) {
+lookup::WidgetRange TRichEdit::ReadWidgetSelection() {
+  const QTextCursor cursor = textCursor();
+  return {cursor.selectionStart(), cursor.selectionEnd()};
+}
+
+void TRichEdit::ShowWidgetSelection(std::int64_t start, std::int64_t end, bool scroll) {
   const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
-  const int documentEnd = DocumentPosition(end);
   QTextCursor cursor = textCursor();
-  cursor.setPosition(DocumentPosition(start));
-  cursor.setPosition(documentEnd, QTextCursor::KeepAnchor);
+  cursor.setPosition(static_cast<int>(start));
+  cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
   // Setting the cursor scrolls it into view; unless asked to, the view stays where it is.
   PaintingHeld held(viewport());
   setTextCursor(cursor);

@@ -1,5 +1,5 @@
-// The table view over the rich edit control: the Big5 mirror of the control's text, the
-// position map between the two, and the view lines taken from the control's own layout.
+// The table view over the rich edit control: the primitives of the core's view over the
+// control, and the control's messages that keep its text plain.
 #include "framework/win32/rich_edit.h"
 #include "framework/win32/plain_text_callback.h"
 
@@ -7,12 +7,13 @@
 #include "framework/sysutils.h"
 #include "framework/win32/application.h"
 #include "lookup/big5.h"
-#include "lookup/table_file.h"
+#include "lookup/text_rules.h"
 
 #include <richole.h>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace framework::win32 {
 
@@ -103,15 +104,14 @@ TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
   defaultLimit_ = TextLimit();
   if (hideSelection_)
     ShowSelectionHighlight(false);
-  const std::u16string text = lookup::NormalizeLineBreaks(d.caption);
-  Replace(text, lookup::big5::Encode(text));
+  Replace(lookup::NormalizeLineBreaks(d.caption));
 }
 
 TRichEdit::~TRichEdit() = default;
 
 void TRichEdit::Command(WORD code) {
-  if (code == EN_CHANGE && !replacing_)
-    dirty_ = true;
+  if (code == EN_CHANGE)
+    WidgetTextChanged();
 }
 
 // --- text ---
@@ -135,10 +135,13 @@ LONG TRichEdit::TextLimit() const {
   return static_cast<LONG>(SendMessageW(Handle(), EM_GETLIMITTEXT, 0, 0));
 }
 
-bool TRichEdit::Replace(const std::u16string& text, std::string big5) {
-  TextReplaced(); // the new text starts with the caret at the top
+std::u16string TRichEdit::ReadWidgetText() {
+  const std::wstring text = ControlText();
+  return std::u16string(View(text));
+}
+
+bool TRichEdit::WriteWidgetText(const std::u16string& text) {
   const std::wstring wanted = ControlForm(text);
-  replacing_ = true;
   StreamSource source{wanted.data(), wanted.size()};
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadStream};
   // As plain text, whatever it looks like: a text that begins like rich text stays text.
@@ -149,122 +152,38 @@ bool TRichEdit::Replace(const std::u16string& text, std::string big5) {
   SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&top));
   POINT origin{0, 0};
   SendMessageW(Handle(), EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&origin));
-  replacing_ = false;
-
-  // The control's word for what it holds, should it have taken the text otherwise.
-  std::wstring shown = ControlText();
-  const bool whole = stream.dwError == 0 && shown == wanted;
-  shown_.Assign(std::u16string(View(shown)));
-  model_.Assign(whole ? std::move(big5) : shown_.Big5());
-  map_.Forget();
-  ForgetLines();
-  dirty_ = false;
-  return whole;
+  return stream.dwError == 0;
 }
 
-void TRichEdit::SetText(std::string_view big5) {
-  const std::u16string text = lookup::NormalizeLineBreaks(lookup::big5::Decode(big5));
-  Replace(text, lookup::big5::Encode(text));
+void TRichEdit::AllowLargeText(bool allowed) {
+  SendMessageW(Handle(), EM_EXLIMITTEXT, 0, allowed ? lookup::kMaxTextPositions : defaultLimit_);
 }
 
-void TRichEdit::LoadFromFile(const std::string& path) {
-  lookup::TableText table = lookup::LoadTableFile(path);
-  // A loaded table may grow to the largest text the view takes; until a load succeeds, the
-  // control's own limit applies.
-  SendMessageW(Handle(), EM_EXLIMITTEXT, 0, lookup::kMaxTextPositions);
-  if (!Replace(table.text, std::move(table.big5)) &&
-      static_cast<std::size_t>(GetTextLen()) < table.big5.size()) {
-    SendMessageW(Handle(), EM_EXLIMITTEXT, 0, defaultLimit_);
-    throw EOutOfResources("Failed to Load Stream");
-  }
+// --- view lines: the control's own, asked one at a time ---
+
+lookup::WidgetLine TRichEdit::WidgetLineOf(std::int64_t pos) {
+  const std::int64_t line = SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, static_cast<LPARAM>(pos));
+  return {line, WidgetLineStart(line)};
 }
 
-lookup::TextModel& TRichEdit::Model() {
-  if (dirty_) {
-    dirty_ = false;
-    map_.Forget();
-    ForgetLines();
-    if (const auto edit = shown_.Update(std::u16string(View(ControlText()))))
-      model_.ReplaceLines(edit->first, edit->count, edit->lines);
-  }
-  return model_;
-}
-
-// --- positions ---
-
-LONG TRichEdit::ControlPosition(Position pos) {
-  lookup::TextModel& model = Model();
-  pos = std::clamp<Position>(pos, 0, model.Length());
-  const Position line = model.TableLineFromPosition(pos);
-  const Position offset = std::min(pos, model.TableLineEnd(line)) - model.TableLineStart(line);
-  const auto paragraph = static_cast<std::size_t>(line);
-  const lookup::LinePoint p =
-      map_.ToU16(line, shown_.Paragraph(paragraph), model.TableLineText(line), offset);
-  return static_cast<LONG>(shown_.Start(paragraph) + p.u16);
-}
-
-Position TRichEdit::Big5Position(LONG controlPosition) {
-  lookup::TextModel& model = Model();
-  const std::int64_t at =
-      std::clamp<std::int64_t>(controlPosition, 0, static_cast<std::int64_t>(shown_.Text().size()));
-  const std::size_t paragraph = shown_.ParagraphOf(at);
-  const auto line = static_cast<Position>(paragraph);
-  const lookup::LinePoint p = map_.ToBig5(line, shown_.Paragraph(paragraph),
-                                          model.TableLineText(line), at - shown_.Start(paragraph));
-  return model.TableLineStart(line) + p.big5;
-}
-
-// --- lines: the control's own, asked one at a time ---
-
-void TRichEdit::ForgetLines() {
-  rowOf_.clear();
-  rowStart_.clear();
-}
-
-Position TRichEdit::ViewLineFromPosition(Position pos) {
-  const LONG at = ControlPosition(pos);
-  const auto known = rowOf_.find(at);
-  if (known != rowOf_.end())
-    return known->second;
-  const auto row = static_cast<LONG>(SendMessageW(Handle(), EM_EXLINEFROMCHAR, 0, at));
-  rowOf_.emplace(at, row);
-  return row;
-}
-
-Position TRichEdit::ViewLineStart(Position viewLine) {
-  if (viewLine < 0 || viewLine > std::numeric_limits<LONG>::max())
+std::int64_t TRichEdit::WidgetLineStart(std::int64_t line) {
+  if (line < 0 || line > std::numeric_limits<LONG>::max())
     return -1;
-  Model();
-  const auto row = static_cast<LONG>(viewLine);
-  auto known = rowStart_.find(row);
-  if (known == rowStart_.end())
-    known = rowStart_
-                .emplace(row, static_cast<LONG>(SendMessageW(Handle(), framework::EM_LINEINDEX,
-                                                             static_cast<WPARAM>(row), 0)))
-                .first;
-  return known->second < 0 ? -1 : Big5Position(known->second);
+  const auto start = static_cast<LONG>(
+      SendMessageW(Handle(), framework::EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+  return start < 0 ? -1 : start;
 }
 
 // --- selection ---
 
-CHARRANGE TRichEdit::ControlSelection() const {
+lookup::WidgetRange TRichEdit::ReadWidgetSelection() {
   CHARRANGE range{};
   SendMessageW(Handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
-  return range;
+  return {std::min(range.cpMin, range.cpMax), std::max(range.cpMin, range.cpMax)};
 }
 
-Position TRichEdit::WidgetSelStart() {
-  const CHARRANGE range = ControlSelection();
-  return Big5Position(std::min(range.cpMin, range.cpMax));
-}
-
-Position TRichEdit::WidgetSelEnd() {
-  const CHARRANGE range = ControlSelection();
-  return Big5Position(std::max(range.cpMin, range.cpMax));
-}
-
-void TRichEdit::ShowSelection(Position start, Position end, bool scroll) {
-  CHARRANGE range{ControlPosition(start), ControlPosition(end)};
+void TRichEdit::ShowWidgetSelection(std::int64_t start, std::int64_t end, bool scroll) {
+  CHARRANGE range{static_cast<LONG>(start), static_cast<LONG>(end)};
   POINT origin{};
   SendMessageW(Handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&origin));
   RedrawHeld held(Handle());
@@ -306,29 +225,8 @@ void TRichEdit::ShowSelectionHighlight(bool shown) {
 
 LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
-  case WM_GETDLGCODE: {
-    LRESULT code = Default(message, w, l);
-    const auto* msg = reinterpret_cast<const MSG*>(l);
-    const bool key = msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR);
-    if (!WantTabs) {
-      // Tab moves the focus on, it types no tab character.
-      code &= ~DLGC_WANTTAB;
-      if (key && msg->wParam == VK_TAB)
-        code &= ~DLGC_WANTMESSAGE;
-    }
-    if (key && msg->wParam == VK_RETURN) {
-      if (WantReturns)
-        code |= DLGC_WANTMESSAGE;
-      else
-        code &= ~DLGC_WANTMESSAGE;
-    }
-    // Esc is not the control's: given it in a dialog's message loop, it would close the
-    // window. The dialog manager's Esc goes to the form, which does nothing with it.
-    if (key && msg->wParam == VK_ESCAPE)
-      code &= ~DLGC_WANTMESSAGE;
-    // The focus that comes by Tab keeps the selection: the view selects nothing by itself.
-    return code & ~DLGC_HASSETSEL;
-  }
+  case WM_GETDLGCODE:
+    return OnGetDlgCode(w, l);
   case WM_PASTE:
   case EM_PASTESPECIAL:
     PastePlainText();
@@ -336,78 +234,127 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
   case WM_SETTEXT:
   case EM_SETTEXTEX:
   case EM_STREAMIN:
-  case EM_REPLACESEL: {
-    // Text put into the control directly, by whatever sends it these.
-    const LRESULT r = Default(message, w, l);
-    if (!replacing_)
-      dirty_ = true;
-    return r;
-  }
+  case EM_REPLACESEL:
+    return OnTextPut(message, w, l);
   case WM_KEYDOWN:
-    if (((w == 'V' && GetKeyState(VK_CONTROL) < 0) ||
-         (w == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0)) &&
-        GetKeyState(VK_MENU) >= 0) {
-      // The control would paste rich text and tables, even in plain-text mode.
-      if (!PastePlainText())
-        MessageBeep(MB_ICONERROR);
-      return 0;
-    }
-    if (w == VK_RETURN && WantReturns && GetKeyState(VK_SHIFT) < 0 &&
-        GetKeyState(VK_CONTROL) >= 0 && !ReadOnly()) {
-      // Shift+Enter breaks the line as Enter does: the view knows one kind of line break.
-      ReplaceSelection(u"\r");
-      swallowReturnChar_ = true;
-      return 0;
-    }
-    swallowReturnChar_ = false;
+    if (const auto r = OnKeyDown(w))
+      return *r;
     break;
   case WM_CHAR:
-    if (swallowReturnChar_ && (w == L'\r' || w == L'\n')) {
-      swallowReturnChar_ = false;
-      return 0;
-    }
-    if ((w == 0x2028 || w == 0x2029) && !ReadOnly()) {
-      // A line or paragraph separator typed: a line break, the one kind the view knows.
-      ReplaceSelection(u"\r");
-      return 0;
-    }
+    if (const auto r = OnChar(w))
+      return *r;
     break;
   case WM_IME_COMPOSITION:
-    if ((l & GCS_RESULTSTR) && !ReadOnly()) {
-      // An input method's commit: its breaks, line and paragraph separators among them, as
-      // line breaks, as when they are typed or pasted.
-      const std::u16string text = CompositionResult(Handle());
-      if (std::find_if(text.begin(), text.end(), lookup::IsLineBreak) != text.end()) {
-        ReplaceSelection(text);
-        return WithoutCommit(l) ? Default(message, w, WithoutCommit(l)) : 0;
-      }
-    }
+    if (const auto r = OnImeComposition(w, l))
+      return *r;
     break;
-  case WM_SIZE: {
-    const LRESULT r = Default(message, w, l);
-    RECT client;
-    GetClientRect(Handle(), &client);
-    if (client.right != layoutWidth_) {
-      layoutWidth_ = client.right;
-      ForgetLines(); // the control lays its lines out again at the new width
-    }
-    return r;
-  }
+  case WM_SIZE:
+    return OnSize(w, l);
   case WM_SETFONT:
   case EM_SETTARGETDEVICE:
-    ForgetLines();
+    WidgetLinesChanged(); // the control lays its lines out again
     break;
   case WM_SETFOCUS:
-  case WM_KILLFOCUS: {
-    const LRESULT r = Default(message, w, l);
-    if (hideSelection_)
-      ShowSelectionHighlight(message == WM_SETFOCUS);
-    return r;
-  }
+  case WM_KILLFOCUS:
+    return OnFocus(message, w, l);
   default:
     break;
   }
   return Default(message, w, l);
+}
+
+LRESULT TRichEdit::OnGetDlgCode(WPARAM w, LPARAM l) {
+  LRESULT code = Default(WM_GETDLGCODE, w, l);
+  const auto* msg = reinterpret_cast<const MSG*>(l);
+  const bool key = msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR);
+  if (!WantTabs) {
+    // Tab moves the focus on, it types no tab character.
+    code &= ~DLGC_WANTTAB;
+    if (key && msg->wParam == VK_TAB)
+      code &= ~DLGC_WANTMESSAGE;
+  }
+  if (key && msg->wParam == VK_RETURN) {
+    if (WantReturns)
+      code |= DLGC_WANTMESSAGE;
+    else
+      code &= ~DLGC_WANTMESSAGE;
+  }
+  // Esc is not the control's: given it in a dialog's message loop, it would close the
+  // window. The dialog manager's Esc goes to the form, which does nothing with it.
+  if (key && msg->wParam == VK_ESCAPE)
+    code &= ~DLGC_WANTMESSAGE;
+  // The focus that comes by Tab keeps the selection: the view selects nothing by itself.
+  return code & ~DLGC_HASSETSEL;
+}
+
+LRESULT TRichEdit::OnTextPut(UINT message, WPARAM w, LPARAM l) {
+  // Text put into the control directly, by whatever sends it these.
+  const LRESULT r = Default(message, w, l);
+  WidgetTextChanged();
+  return r;
+}
+
+std::optional<LRESULT> TRichEdit::OnKeyDown(WPARAM w) {
+  if (((w == 'V' && GetKeyState(VK_CONTROL) < 0) ||
+       (w == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0)) &&
+      GetKeyState(VK_MENU) >= 0) {
+    // The control would paste rich text and tables, even in plain-text mode.
+    if (!PastePlainText())
+      MessageBeep(MB_ICONERROR);
+    return 0;
+  }
+  if (w == VK_RETURN && WantReturns && GetKeyState(VK_SHIFT) < 0 &&
+      GetKeyState(VK_CONTROL) >= 0 && !ReadOnly()) {
+    // Shift+Enter breaks the line as Enter does: the view knows one kind of line break.
+    ReplaceSelection(u"\r");
+    swallowReturnChar_ = true;
+    return 0;
+  }
+  swallowReturnChar_ = false;
+  return std::nullopt;
+}
+
+std::optional<LRESULT> TRichEdit::OnChar(WPARAM w) {
+  if (swallowReturnChar_ && (w == L'\r' || w == L'\n')) {
+    swallowReturnChar_ = false;
+    return 0;
+  }
+  if ((w == 0x2028 || w == 0x2029) && !ReadOnly()) {
+    // A line or paragraph separator typed: a line break, the one kind the view knows.
+    ReplaceSelection(u"\r");
+    return 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<LRESULT> TRichEdit::OnImeComposition(WPARAM w, LPARAM l) {
+  if (!(l & GCS_RESULTSTR) || ReadOnly())
+    return std::nullopt;
+  // An input method's commit: its breaks, line and paragraph separators among them, as line
+  // breaks, as when they are typed or pasted.
+  const std::u16string text = CompositionResult(Handle());
+  if (std::find_if(text.begin(), text.end(), lookup::IsLineBreak) == text.end())
+    return std::nullopt;
+  ReplaceSelection(text);
+  return WithoutCommit(l) ? Default(WM_IME_COMPOSITION, w, WithoutCommit(l)) : 0;
+}
+
+LRESULT TRichEdit::OnSize(WPARAM w, LPARAM l) {
+  const LRESULT r = Default(WM_SIZE, w, l);
+  RECT client;
+  GetClientRect(Handle(), &client);
+  if (client.right != layoutWidth_) {
+    layoutWidth_ = client.right;
+    WidgetLinesChanged(); // the control lays its lines out again at the new width
+  }
+  return r;
+}
+
+LRESULT TRichEdit::OnFocus(UINT message, WPARAM w, LPARAM l) {
+  const LRESULT r = Default(message, w, l);
+  if (hideSelection_)
+    ShowSelectionHighlight(message == WM_SETFOCUS);
+  return r;
 }
 
 } // namespace framework::win32

@@ -1,8 +1,8 @@
 // The map between a widget's text and the Big5 model, with no window: positions in a table line
 // both ways, the widget's paragraphs, and the paragraphs kept in step with edits.
 #include "lookup/big5.h"
-#include "lookup/table_view.h"
 #include "lookup/text_model.h"
+#include "lookup/text_rules.h"
 #include "lookup/view_map.h"
 
 #include <gtest/gtest.h>
@@ -101,14 +101,6 @@ TEST(LineMap, AgreesWithReencodingEachPrefix) {
   }
 }
 
-TEST(LineMap, WrapPointsAreTheBig5OffsetsOfTheWidgetsLineStarts) {
-  const std::u16string text = u"ㄅㄚ=八\U00020000巴a";
-  const std::string big5 = lookup::big5::Encode(text);
-  // 0 and a start past the text give no point; one inside the pair stands for its start.
-  EXPECT_EQ(lookup::WrapPointsOf(text, big5, {0, 2, 4, 5, 99}), (std::vector<Position>{4, 7}));
-  EXPECT_EQ(lookup::WrapPointsOf(text, big5, {}), std::vector<Position>{});
-}
-
 TEST(WidgetText, EachCrLfLoneCrAndLoneLfEndsAParagraph) {
   struct Case {
     const char* name;
@@ -171,77 +163,4 @@ TEST(WidgetText, UpdateKeepsTheParagraphsAndTheModelInStepWithEveryEdit) {
       ASSERT_EQ(model.TableLineCount(), static_cast<Position>(fresh.ParagraphCount()));
     }
   }
-}
-
-namespace {
-// A view over a pretend widget that, like every widget, has no place between a CR and its LF
-// nor inside a double-byte character: it takes such a place for the start of the break or the
-// character.
-class PretendWidgetView : public lookup::WidgetView {
-public:
-  explicit PretendWidgetView(const std::string& big5) { model_.Assign(big5); }
-  void SetText(std::string_view) override {}
-  struct Shown {
-    Position start, end;
-    bool scroll;
-  };
-  std::vector<Shown> shown;
-
-protected:
-  lookup::TextModel& Model() override { return model_; }
-  Position WidgetSelStart() override { return start_; }
-  Position WidgetSelEnd() override { return end_; }
-  void ShowSelection(Position start, Position end, bool scroll) override {
-    shown.push_back({start, end, scroll});
-    start_ = Place(start);
-    end_ = Place(end);
-  }
-
-private:
-  Position Place(Position pos) const {
-    const std::string& t = model_.Text();
-    if (pos > 0 && static_cast<std::size_t>(pos) < t.size() && t[pos - 1] == '\r' && t[pos] == '\n')
-      return pos - 1;
-    return model_.IsCharBoundary(pos) ? pos : pos - 1;
-  }
-  lookup::TextModel model_;
-  Position start_ = 0, end_ = 0;
-};
-} // namespace
-
-// A lookup's selection is held exactly as set, between a CR and its LF included, and given to
-// the widget once, at the end, a part of a break taking in the whole break.
-TEST(WidgetView, HoldsTheSelectionAsSetAndShowsItOnceAtTheEnd) {
-  PretendWidgetView view("a\r\n\xA4K\r\nb"); // a, break, 八, break, b
-  view.BeginUpdate();
-  view.SetSelStart(0);
-  view.SetSelStart(2); // between the CR and the LF
-  view.SetSelLength(1);
-  EXPECT_EQ(view.SelStart(), 2);
-  EXPECT_EQ(view.SelLength(), 1);
-  view.SetSelStart(4); // inside 八: its start
-  EXPECT_EQ(view.SelStart(), 3);
-  view.SetSelStart(6); // the second LF
-  view.SetSelLength(1);
-  EXPECT_TRUE(view.shown.empty());
-  view.EndUpdate();
-  ASSERT_EQ(view.shown.size(), 1u);
-  EXPECT_EQ(view.shown[0].start, 6);
-  EXPECT_EQ(view.shown[0].end, 7);
-  EXPECT_TRUE(view.shown[0].scroll);
-  // Read back from the widget: the whole break it could show.
-  EXPECT_EQ(view.SelStart(), 5);
-  EXPECT_EQ(view.SelLength(), 2);
-
-  // A selection ending after a CR takes in its LF; one of length 0 stays where it is.
-  view.BeginUpdate();
-  view.SetSelStart(0);
-  view.SetSelLength(2);
-  view.EndUpdate();
-  EXPECT_EQ(view.shown.back().end, 3);
-  view.SetSelStart(2); // outside the bracket: shown at once, not scrolled
-  EXPECT_EQ(view.shown.back().start, 2);
-  EXPECT_EQ(view.shown.back().end, 2);
-  EXPECT_FALSE(view.shown.back().scroll);
-  EXPECT_EQ(view.SelStart(), 1);
 }

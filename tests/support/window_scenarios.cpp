@@ -13,6 +13,7 @@
 
 #include "framework/application.h"
 #include "lookup/big5.h"
+#include "lookup/text_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,81 @@
+// The in-memory text widget.
+#include "lookup/memory_widget.h"
+
+#include "lookup/view_map.h"
+
+#include <algorithm>
+
+namespace lookup {
+
+MemoryWidget::MemoryWidget(std::u16string paragraphEnd, std::int64_t wrapWidth)
+    : paragraphEnd_(std::move(paragraphEnd)), width_(wrapWidth) {}
+
+void MemoryWidget::Edit(std::int64_t at, std::int64_t removed, std::u16string_view added) {
+  const auto size = static_cast<std::int64_t>(text_.size());
+  at = std::clamp<std::int64_t>(at, 0, size);
+  removed = std::clamp<std::int64_t>(removed, 0, size - at);
+  text_.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(removed), added);
+  selection_ = {at + static_cast<std::int64_t>(added.size()),
+                at + static_cast<std::int64_t>(added.size())};
+  WidgetTextChanged();
+}
+
+void MemoryWidget::SetWrapWidth(std::int64_t width) {
+  width_ = width;
+  WidgetLinesChanged();
+}
+
+bool MemoryWidget::WriteWidgetText(const std::u16string& text) {
+  std::u16string taken;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+      taken += paragraphEnd_;
+      ++i;
+    } else {
+      taken += text[i];
+    }
+  }
+  const bool whole = taken.size() <= capacity_;
+  if (!whole) taken.resize(capacity_);
+  text_ = std::move(taken);
+  selection_ = {};
+  return whole;
+}
+
+std::vector<std::int64_t> MemoryWidget::LineStarts() const {
+  std::vector<std::int64_t> starts{0};
+  std::int64_t lineStart = 0;
+  for (std::size_t i = 0; i < text_.size();) {
+    if (text_[i] == u'\r' || text_[i] == u'\n') {
+      i += text_[i] == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n' ? 2 : 1;
+      lineStart = static_cast<std::int64_t>(i);
+      starts.push_back(lineStart);
+      continue;
+    }
+    const std::size_t length = CodePointLength(text_, i);
+    if (width_ > 0 && static_cast<std::int64_t>(i + length) - lineStart > width_ &&
+        static_cast<std::int64_t>(i) > lineStart) {
+      lineStart = static_cast<std::int64_t>(i);
+      starts.push_back(lineStart);
+    }
+    i += length;
+  }
+  return starts;
+}
+
+WidgetLine MemoryWidget::WidgetLineOf(std::int64_t pos) {
+  ++lineQueries_;
+  const std::vector<std::int64_t> starts = LineStarts();
+  const auto line = std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin() - 1;
+  return {line, starts[static_cast<std::size_t>(line)]};
+}
+
+std::int64_t MemoryWidget::WidgetLineStart(std::int64_t line) {
+  ++lineQueries_;
+  const std::vector<std::int64_t> starts = LineStarts();
+  return line >= 0 && line < static_cast<std::int64_t>(starts.size())
+             ? starts[static_cast<std::size_t>(line)]
+             : -1;
+}
+
+} // namespace lookup

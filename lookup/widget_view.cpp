@@ -1,0 +1,239 @@
+// The table view over a platform's text widget: everything but the primitives.
+#include "lookup/widget_view.h"
+
+#include "lookup/big5.h"
+#include "lookup/errors.h"
+#include "lookup/table_file.h"
+#include "lookup/text_rules.h"
+
+#include <algorithm>
+
+namespace lookup {
+namespace {
+
+// True when `a` and `b` hold the same paragraphs, whichever of CR LF, CR and LF ends each.
+bool SameParagraphs(std::u16string_view a, std::u16string_view b) noexcept {
+  std::size_t i = 0, j = 0;
+  const auto breakAt = [](std::u16string_view t, std::size_t& k) {
+    if (t[k] != u'\r' && t[k] != u'\n') return false;
+    k += t[k] == u'\r' && k + 1 < t.size() && t[k + 1] == u'\n' ? 2 : 1;
+    return true;
+  };
+  while (i < a.size() && j < b.size()) {
+    const bool ba = breakAt(a, i), bb = breakAt(b, j);
+    if (ba != bb) return false;
+    if (!ba && a[i++] != b[j++]) return false;
+  }
+  return i == a.size() && j == b.size();
+}
+
+} // namespace
+
+// --- text ---
+
+bool WidgetView::Replace(const std::u16string& text, std::string big5) {
+  if (held_) held_ = Held{}; // the new text starts with the caret at the top
+  replacing_ = true;
+  bool took = false;
+  try {
+    took = WriteWidgetText(text);
+  } catch (...) {
+    replacing_ = false;
+    textChanged_ = true;
+    ForgetPlaces();
+    throw;
+  }
+  replacing_ = false;
+  // The widget's word for what it holds, should it have taken the text otherwise.
+  std::u16string shown = ReadWidgetText();
+  const bool whole = took && SameParagraphs(shown, text);
+  shown_.Assign(std::move(shown));
+  model_.Assign(whole ? std::move(big5) : shown_.Big5());
+  textChanged_ = false;
+  ForgetPlaces();
+  paragraphLine_.clear();
+  return whole;
+}
+
+bool WidgetView::Replace(const std::u16string& text) { return Replace(text, big5::Encode(text)); }
+
+void WidgetView::SetText(std::string_view big5) {
+  Replace(NormalizeLineBreaks(big5::Decode(big5)));
+}
+
+void WidgetView::LoadTable(const std::string& path) {
+  TableText table = LoadTableFile(path);
+  const auto size = static_cast<Position>(table.big5.size());
+  // A loaded table may grow to the largest text the view takes; until a load succeeds, the
+  // widget's own limit applies.
+  AllowLargeText(true);
+  if (!Replace(table.text, std::move(table.big5)) && GetTextLen() < size) {
+    AllowLargeText(false);
+    throw EOutOfResources("Failed to Load Stream");
+  }
+}
+
+void WidgetView::WidgetTextChanged() noexcept {
+  if (replacing_) return;
+  textChanged_ = true;
+  ForgetPlaces();
+}
+
+void WidgetView::WidgetLinesChanged() noexcept {
+  lineOf_.clear();
+  lineStart_.clear();
+  paragraphLine_.clear();
+}
+
+void WidgetView::ForgetPlaces() noexcept {
+  map_.Forget();
+  lineOf_.clear();
+  lineStart_.clear();
+}
+
+TextModel& WidgetView::Model() {
+  if (textChanged_) {
+    // The one way an edit comes in: the widget's text read again and compared with the text
+    // read before; the paragraphs between the first and the last difference replace the
+    // model's lines.
+    textChanged_ = false;
+    ForgetPlaces();
+    if (const auto edit = shown_.Update(ReadWidgetText())) {
+      model_.ReplaceLines(edit->first, edit->count, edit->lines);
+      // The lines of the paragraphs before the edit stay where they were.
+      paragraphLine_.resize(
+          std::min(paragraphLine_.size(), static_cast<std::size_t>(edit->first)));
+    }
+  }
+  return model_;
+}
+
+bool WidgetView::AskAheadOfNeed(std::size_t paragraphs) {
+  if (textChanged_) return false;
+  const std::size_t total = shown_.ParagraphCount();
+  for (; paragraphs > 0 && paragraphLine_.size() < total; --paragraphs)
+    paragraphLine_.push_back(WidgetLineOf(shown_.Start(paragraphLine_.size())).line);
+  return paragraphLine_.size() < total;
+}
+
+// --- positions ---
+
+std::int64_t WidgetView::WidgetPosition(Position pos) {
+  TextModel& model = Model();
+  pos = std::clamp<Position>(pos, 0, model.Length());
+  const Position line = model.TableLineFromPosition(pos);
+  const Position offset = std::min(pos, model.TableLineEnd(line)) - model.TableLineStart(line);
+  const auto paragraph = static_cast<std::size_t>(line);
+  const LinePoint p =
+      map_.ToU16(line, shown_.Paragraph(paragraph), model.TableLineText(line), offset);
+  return shown_.Start(paragraph) + p.u16;
+}
+
+Position WidgetView::Big5Position(std::int64_t widgetPosition) {
+  TextModel& model = Model();
+  const std::int64_t at = std::clamp<std::int64_t>(
+      widgetPosition, 0, static_cast<std::int64_t>(shown_.Text().size()));
+  const std::size_t paragraph = shown_.ParagraphOf(at);
+  const auto line = static_cast<Position>(paragraph);
+  const LinePoint p = map_.ToBig5(line, shown_.Paragraph(paragraph), model.TableLineText(line),
+                                  at - shown_.Start(paragraph));
+  return model.TableLineStart(line) + p.big5;
+}
+
+// --- view lines: the widget's own, asked one at a time and kept ---
+
+Position WidgetView::ViewLineFromPosition(Position pos) {
+  const std::int64_t at = WidgetPosition(pos);
+  const auto known = lineOf_.find(at);
+  if (known != lineOf_.end()) return known->second;
+  // A paragraph whose next one starts on the next view line is that one view line.
+  const auto paragraph = static_cast<std::size_t>(
+      model_.TableLineFromPosition(std::clamp<Position>(pos, 0, model_.Length())));
+  if (paragraph + 1 < paragraphLine_.size() &&
+      paragraphLine_[paragraph + 1] == paragraphLine_[paragraph] + 1) {
+    lineStart_.emplace(paragraphLine_[paragraph], shown_.Start(paragraph));
+    return paragraphLine_[paragraph];
+  }
+  const WidgetLine line = WidgetLineOf(at);
+  lineOf_.emplace(at, line.line);
+  if (line.start >= 0) lineStart_.emplace(line.line, line.start);
+  return line.line;
+}
+
+Position WidgetView::ViewLineStart(Position viewLine) {
+  if (viewLine < 0) return -1;
+  Model();
+  auto known = lineStart_.find(viewLine);
+  if (known == lineStart_.end()) {
+    const std::int64_t start = WidgetLineStart(viewLine);
+    known = lineStart_.emplace(viewLine, start).first;
+  }
+  return known->second < 0 ? -1 : Big5Position(known->second);
+}
+
+// --- selection ---
+
+Position WidgetView::HeldPosition(Position pos) {
+  const TextModel& model = Model();
+  pos = std::clamp<Position>(pos, 0, model.Length());
+  return model.IsCharBoundary(pos) ? pos : pos - 1; // canonical text: the trail of a pair
+}
+
+Position WidgetView::SelStart() {
+  if (held_) return held_->start;
+  const WidgetRange range = ReadWidgetSelection();
+  return Big5Position(std::min(range.start, range.end));
+}
+
+Position WidgetView::SelLength() {
+  if (held_) return held_->length;
+  const WidgetRange range = ReadWidgetSelection();
+  return Big5Position(std::max(range.start, range.end)) -
+         Big5Position(std::min(range.start, range.end));
+}
+
+void WidgetView::SetSelStart(Position pos) {
+  const Held selection{HeldPosition(pos), 0, false};
+  if (updateDepth_ > 0)
+    held_ = selection;
+  else
+    Show(selection);
+}
+
+void WidgetView::SetSelLength(Position length) {
+  const Position start = SelStart();
+  const Position end = HeldPosition(start + std::max<Position>(length, 0));
+  const Held selection{start, end - start, true};
+  if (updateDepth_ > 0)
+    held_ = selection;
+  else
+    Show(selection);
+}
+
+void WidgetView::Show(const Held& selection) {
+  Position end = selection.start + selection.length;
+  const std::string& text = Model().Text();
+  const auto at = static_cast<std::size_t>(end);
+  // A widget has no place between the CR and the LF: a selection that reaches into a break
+  // takes in the whole break.
+  if (selection.length > 0 && end > 0 && at < text.size() && text[at - 1] == '\r' &&
+      text[at] == '\n')
+    ++end;
+  ShowSelection(selection.start, end, selection.scroll);
+}
+
+void WidgetView::ShowSelection(Position start, Position end, bool scroll) {
+  const std::int64_t widgetEnd = WidgetPosition(end);
+  ShowWidgetSelection(WidgetPosition(start), widgetEnd, scroll);
+}
+
+void WidgetView::BeginUpdate() { ++updateDepth_; }
+
+void WidgetView::EndUpdate() {
+  if (updateDepth_ == 0 || --updateDepth_ > 0 || !held_) return;
+  const Held selection = *held_;
+  held_.reset();
+  Show(selection);
+}
+
+} // namespace lookup
