@@ -71,11 +71,13 @@ void BM_Scan(benchmark::State& state, const bench::Query* query) {
     // Alternate the order so that neither side always runs on the other's warm cache.
     baselineFirst = !baselineFirst;
     const auto t0 = Clock::now();
-    if (baselineFirst) baselineCount = CountWithMemmem(table.text, query->big5);
+    if (baselineFirst)
+      baselineCount = CountWithMemmem(table.text, query->big5);
     const auto t1 = Clock::now();
     lookup::RunLookup(table.view, query->text, list);
     const auto t2 = Clock::now();
-    if (!baselineFirst) baselineCount = CountWithMemmem(table.text, query->big5);
+    if (!baselineFirst)
+      baselineCount = CountWithMemmem(table.text, query->big5);
     const auto t3 = Clock::now();
     benchmark::DoNotOptimize(baselineCount);
     const double s = std::chrono::duration<double>(t2 - t1).count();
@@ -121,8 +123,10 @@ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      if (r.error_occurred)
+        continue;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+        continue;
       // "Scan/rare/64KiB/65536/manual_time": the query and the size.
       const std::string name = r.run_name.function_name;
       const auto first = name.find('/'), second = name.find('/', first + 1);
@@ -136,7 +140,8 @@ public:
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    if (figures_.empty()) return;
+    if (figures_.empty())
+      return;
     std::printf("\n%-7s %6s %12s %12s %12s %8s %12s\n", "query", "size", "occurrences", "scan ms",
                 "memmem ms", "ratio", "ns/occ");
     for (const auto& [key, f] : figures_)
@@ -146,7 +151,8 @@ public:
     std::printf("\ngrowth over 16x the text (goal: at most 20x)\n");
     for (const auto& [key, f] : figures_) {
       const auto big = figures_.find({key.first, key.second * 16});
-      if (big == figures_.end()) continue;
+      if (big == figures_.end())
+        continue;
       // memmem's own growth over the same sizes shows what the machine and its caches give.
       std::printf("%-7s %6s -> %-6s %8.2fx time, %8.2fx occurrences, memmem %6.2fx\n",
                   key.first.c_str(), bench::SizeName(key.second).c_str(),
@@ -170,7 +176,8 @@ private:
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
   RegisterAll();
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

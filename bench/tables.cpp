@@ -71,7 +71,8 @@ std::string TableOfSize(std::size_t bytes) {
   const std::string& unit = BundledTable();
   std::string table;
   table.reserve(bytes + unit.size());
-  while (table.size() < bytes) table += unit;
+  while (table.size() < bytes)
+    table += unit;
   const std::size_t lastBreak = table.rfind("\r\n", bytes - 2);
   table.resize(lastBreak == std::string::npos ? 0 : lastBreak + 2);
   return table;
@@ -83,12 +84,14 @@ const Query& RareQuery() {
     const auto counts = CharacterCounts(table);
     for (std::string_view line : Lines(table)) {
       const std::size_t eq = line.find('=');
-      if (eq == std::string_view::npos) continue;
+      if (eq == std::string_view::npos)
+        continue;
       const std::string characters(line.substr(eq + 1));
       if (characters.size() != 2 ||
           !lookup::big5::IsLeadByte(static_cast<unsigned char>(characters[0])))
         continue;
-      if (counts.at(characters) == 1) return MakeQuery(characters, 1);
+      if (counts.at(characters) == 1)
+        return MakeQuery(characters, 1);
     }
     std::fprintf(stderr, "the table has no reading with a single, unique character\n");
     std::exit(2);
@@ -103,7 +106,8 @@ const Query& CommonQuery() {
     std::string best;
     std::size_t bestCount = 0;
     for (const auto& [ch, count] : CharacterCounts(table)) {
-      if (ch.size() != 2) continue; // a Big5 character, as a user would type it
+      if (ch.size() != 2)
+        continue; // a Big5 character, as a user would type it
       const double d = std::abs(static_cast<double>(count) - target);
       if (best.empty() || d < std::abs(static_cast<double>(bestCount) - target)) {
         best = ch;
@@ -124,7 +128,8 @@ const Query& EverydayQuery() {
 }
 
 std::string SizeName(std::size_t bytes) {
-  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + "MiB";
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0)
+    return std::to_string(bytes >> 20) + "MiB";
   return std::to_string(bytes >> 10) + "KiB";
 }
 

@@ -188,26 +188,32 @@ private:
         Add(i + 1, Fault::NotZhuyin, reading.substr(i, 1));
       }
     }
-    if (foreign) return;
+    if (foreign)
+      return;
 
     // The reading as the table writes it: ˙ first, the syllable, then ˊ ˇ or ˋ.
     std::u32string symbols;
     char32_t tone = 0;
     bool neutral = false;
     for (const char32_t c : fixed) {
-      if (zhuyin::IsSymbol(c)) symbols += c;
-      else if (c == zhuyin::kNeutralTone) neutral = true;
-      else if (c != zhuyin::kFirstTone) tone = c;
+      if (zhuyin::IsSymbol(c))
+        symbols += c;
+      else if (c == zhuyin::kNeutralTone)
+        neutral = true;
+      else if (c != zhuyin::kFirstTone)
+        tone = c;
     }
     std::u32string canonical = neutral ? std::u32string(1, zhuyin::kNeutralTone) : U"";
     canonical += symbols;
-    if (tone && !neutral) canonical += tone;
+    if (tone && !neutral)
+      canonical += tone;
     // One tone mark at most: of two, which is meant cannot be told, nor where it goes.
     const std::size_t firstMark =
         std::find_if(fixed.begin(), fixed.end(), zhuyin::IsToneMark) - fixed.begin();
     bool several = false;
     for (std::size_t i = firstMark + 1; i < fixed.size(); ++i) {
-      if (!zhuyin::IsToneMark(fixed[i])) continue;
+      if (!zhuyin::IsToneMark(fixed[i]))
+        continue;
       several = true;
       Add(i + 1, Fault::TwoToneMarks, fixed.substr(i, 1), fixed.substr(firstMark, 1));
     }
@@ -228,12 +234,14 @@ private:
                     std::int64_t firstColumn) {
     if (!reading.empty()) {
       const auto [at, added] = readings_.emplace(std::u32string(reading), line_);
-      if (!added) Add(1, Fault::ReadingRepeated, reading, {}, at->second);
+      if (!added)
+        Add(1, Fault::ReadingRepeated, reading, {}, at->second);
     }
     std::map<char32_t, std::int64_t> seen;
     for (std::size_t i = 0; i < characters.size(); ++i) {
       const char32_t c = characters[i];
-      if (c <= 0x7F || c == U'\uFFFD') continue;
+      if (c <= 0x7F || c == U'\uFFFD')
+        continue;
       const std::int64_t column = firstColumn + static_cast<std::int64_t>(i);
       const auto [at, added] = seen.emplace(c, column);
       if (!added)
@@ -273,8 +281,8 @@ std::string Message(const Finding& f, Language language) {
     return zh ? "「=」前沒有注音" : "no reading before \"=\"";
   case Fault::LookalikeSymbol:
     if (zh)
-      return "注音裡的 " + Describe(f.subject) + (toneMark ? " 不是聲調符號：應為 " : " 不是注音符號：應為 ") +
-             Describe(f.fix);
+      return "注音裡的 " + Describe(f.subject) +
+             (toneMark ? " 不是聲調符號：應為 " : " 不是注音符號：應為 ") + Describe(f.fix);
     return Describe(f.subject) + " in a reading: the " +
            (toneMark ? "tone mark" : "Zhuyin symbol") + " is " + Describe(f.fix);
   case Fault::NotZhuyin:
@@ -290,7 +298,8 @@ std::string Message(const Finding& f, Language language) {
     return zh ? "一聲符號 " + subject + "：一聲不標調，寫成 " + fix
               : "first tone mark " + subject + ": the first tone is unmarked, " + fix;
   case Fault::TwoToneMarks:
-    return zh ? "注音裡有第二個聲調符號 " + subject + "（前面已有 " + fix + "）：一個注音只標一個聲調"
+    return zh ? "注音裡有第二個聲調符號 " + subject + "（前面已有 " + fix +
+                    "）：一個注音只標一個聲調"
               : "a second tone mark " + subject + " in the reading (after " + fix +
                     "): a reading has one tone";
   case Fault::NotASyllable:
@@ -300,8 +309,8 @@ std::string Message(const Finding& f, Language language) {
               : "the reading " + subject + " is on line " + other + " too: join the two lines";
   case Fault::CharacterRepeated:
     if (zh)
-      return subject + (f.fix.empty() ? "" : " 在 " + fix + " 下") + "出現兩次（第一次在第 " + other +
-             " 字）：請刪去一個";
+      return subject + (f.fix.empty() ? "" : " 在 " + fix + " 下") + "出現兩次（第一次在第 " +
+             other + " 字）：請刪去一個";
     return subject + " stands twice" + (f.fix.empty() ? "" : " under " + fix) +
            " (first at column " + other + "): remove one";
   case Fault::Unreadable:
@@ -346,7 +355,8 @@ const char* Help(Language language) {
 
 std::vector<Finding> CheckContent(std::string_view content) {
   const std::optional<lookup::TableText> table = lookup::LoadTableContent(content);
-  if (!table) throw lookup::EOutOfResources("Failed to Load Stream");
+  if (!table)
+    throw lookup::EOutOfResources("Failed to Load Stream");
 
   std::vector<Finding> findings;
   LineChecker checker(findings);
@@ -358,7 +368,8 @@ std::vector<Finding> CheckContent(std::string_view content) {
     const std::u32string points = CodePoints(text.substr(start, end - start));
     lengths.push_back(static_cast<std::int64_t>(points.size()));
     ++line;
-    if (!points.empty()) checker.Check(line, points);
+    if (!points.empty())
+      checker.Check(line, points);
     start = end + 2;
   }
 
@@ -366,13 +377,16 @@ std::vector<Finding> CheckContent(std::string_view content) {
   if (table->encoding != lookup::TableEncoding::Rtf) {
     const std::vector<Break> ends = LineEnds(lookup::DecodePlainText(content, table->encoding));
     std::map<Break, std::size_t> count;
-    for (const Break b : ends) ++count[b];
+    for (const Break b : ends)
+      ++count[b];
     if (count.size() > 1) {
       Break most = ends[0];
       for (const auto& [kind, n] : count)
-        if (n > count[most]) most = kind;
+        if (n > count[most])
+          most = kind;
       for (std::size_t i = 0; i < ends.size() && i < lengths.size(); ++i) {
-        if (ends[i] == most) continue;
+        if (ends[i] == most)
+          continue;
         findings.push_back({static_cast<std::int64_t>(i) + 1, lengths[i] + 1, Fault::MixedLineEnds,
                             BreakName(ends[i]), BreakName(most), 0});
       }
@@ -415,14 +429,17 @@ int Run(const std::vector<std::string>& args, const std::string& currentDir, Lan
       files.push_back(arg);
     }
   }
-  if (files.empty()) files.push_back(lookup::TablePath(currentDir));
+  if (files.empty())
+    files.push_back(lookup::TablePath(currentDir));
 
   int status = 0;
   for (const std::string& file : files) {
     try {
       const std::vector<Finding> findings = CheckContent(lookup::ReadTableFile(file));
-      for (const Finding& f : findings) out += Format(file, f, language) + "\n";
-      if (!findings.empty()) status = std::max(status, 1);
+      for (const Finding& f : findings)
+        out += Format(file, f, language) + "\n";
+      if (!findings.empty())
+        status = std::max(status, 1);
     } catch (const lookup::Exception& e) {
       err += file + ": " + e.Message() + "\n";
       status = 2;

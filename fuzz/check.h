@@ -19,6 +19,6 @@
 // whose blocks are a few KiB), and an allocation records 4 callers. Each of the three halves
 // the time a run spends in the allocator.
 #define FUZZ_ASAN_DEFAULTS                                                                         \
-  extern "C" const char* __asan_default_options() {                                               \
+  extern "C" const char* __asan_default_options() {                                                \
     return "max_malloc_fill_size=0:quarantine_size_mb=8:malloc_context_size=4";                    \
   }

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find(u"\r\n", start), text.size());
     std::int64_t characters = 0;
-    for (std::size_t i = start; i < end; i += lookup::CodePointLength(text, i)) ++characters;
+    for (std::size_t i = start; i < end; i += lookup::CodePointLength(text, i))
+      ++characters;
     lengths.push_back(characters);
     start = end + 2;
   }

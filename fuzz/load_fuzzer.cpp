@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(text.find(u'\uFFFD') == std::u16string::npos ||
                content.find("\xEF\xBF\xBD") != std::string_view::npos);
   for (char16_t& c : text)
-    if (c == u'\0') c = u'\uFFFD';
+    if (c == u'\0')
+      c = u'\uFFFD';
   FUZZ_CHECK(table->text == lookup::NormalizeLineBreaks(text));
   FUZZ_CHECK(table->text.find(u'\0') == std::u16string::npos);
 
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < table->text.size(); ++i) {
     if (table->text[i] == u'\r')
       FUZZ_CHECK(i + 1 < table->text.size() && table->text[i + 1] == u'\n');
-    if (table->text[i] == u'\n') FUZZ_CHECK(i > 0 && table->text[i - 1] == u'\r');
+    if (table->text[i] == u'\n')
+      FUZZ_CHECK(i > 0 && table->text[i - 1] == u'\r');
     // A line or paragraph separator of rich text has become CR LF too.
     FUZZ_CHECK(table->text[i] != u'\u2028' && table->text[i] != u'\u2029');
   }

@@ -48,21 +48,24 @@ struct Reference {
     viewOf.clear();
     const Position n = Size();
     boundary.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (Position i = 0; i < n; i += IsLead(text[i]) && i + 1 < n ? 2 : 1) boundary[i] = 1;
+    for (Position i = 0; i < n; i += IsLead(text[i]) && i + 1 < n ? 2 : 1)
+      boundary[i] = 1;
     boundary[n] = 1;
 
     // Table lines end at each CR LF; view lines start at each table line and wherever the
     // next character would pass the width, a character already on the line.
     lineStart.push_back(0);
     for (Position i = 0; i + 1 < n; ++i)
-      if (text[i] == '\r' && text[i + 1] == '\n') lineStart.push_back(i + 2);
+      if (text[i] == '\r' && text[i + 1] == '\n')
+        lineStart.push_back(i + 2);
     for (std::size_t line = 0; line < lineStart.size(); ++line) {
       const Position end = LineEnd(line);
       viewStart.push_back(lineStart[line]);
       Position used = 0;
       for (Position i = lineStart[line]; i < end;) {
         Position next = i + 1;
-        while (!boundary[next]) ++next;
+        while (!boundary[next])
+          ++next;
         if (width > 0 && used > 0 && used + (next - i) > width) {
           viewStart.push_back(i);
           used = 0;
@@ -73,8 +76,10 @@ struct Reference {
     }
     std::size_t line = 0, view = 0;
     for (Position pos = 0; pos <= n; ++pos) {
-      while (line + 1 < lineStart.size() && lineStart[line + 1] <= pos) ++line;
-      while (view + 1 < viewStart.size() && viewStart[view + 1] <= pos) ++view;
+      while (line + 1 < lineStart.size() && lineStart[line + 1] <= pos)
+        ++line;
+      while (view + 1 < viewStart.size() && viewStart[view + 1] <= pos)
+        ++view;
       lineOf.push_back(static_cast<Position>(line));
       viewOf.push_back(static_cast<Position>(view));
     }
@@ -101,29 +106,35 @@ struct Reference {
 
   bool MatchAt(const std::string& query, Position p, bool matchCase, bool wholeWord) const {
     const auto m = static_cast<Position>(query.size());
-    if (p + m > Size() || !boundary[p] || !boundary[p + m]) return false;
+    if (p + m > Size() || !boundary[p] || !boundary[p + m])
+      return false;
     for (Position i = 0; i < m;) {
       // Only a single-byte character is a letter; the two bytes of any other must be equal.
       const Position len = IsLead(text[p + i]) ? 2 : 1;
       for (Position k = i; k < i + len; ++k) {
         const char a = text[p + k], b = query[k];
-        if (len == 1 && !matchCase ? Lower(a) != Lower(b) : a != b) return false;
+        if (len == 1 && !matchCase ? Lower(a) != Lower(b) : a != b)
+          return false;
       }
       i += len;
     }
     if (wholeWord) {
-      if (p + m < Size() && IsWordChar(text[p + m])) return false;
-      if (p > 0 && boundary[p - 1] && IsWordChar(text[p - 1])) return false;
+      if (p + m < Size() && IsWordChar(text[p + m]))
+        return false;
+      if (p > 0 && boundary[p - 1] && IsWordChar(text[p - 1]))
+        return false;
     }
     return true;
   }
   Position Find(const std::string& query, Position start, Position length, bool matchCase,
                 bool wholeWord) const {
-    if (query.empty() || length <= 0) return -1;
+    if (query.empty() || length <= 0)
+      return -1;
     start = std::max<Position>(start, 0);
     const Position end = length > Size() - start ? Size() : start + length;
     for (Position p = start; p + static_cast<Position>(query.size()) <= end; ++p)
-      if (MatchAt(query, p, matchCase, wholeWord)) return p;
+      if (MatchAt(query, p, matchCase, wholeWord))
+        return p;
     return -1;
   }
 
@@ -149,7 +160,8 @@ std::vector<std::string> ExpectedLookup(const Reference& ref, const std::string&
   *last = -1;
   for (Position from = 0;;) {
     const Position p = ref.Find(needle, from, ref.Size(), true, false);
-    if (p < 0) break;
+    if (p < 0)
+      break;
     const Position view = ref.viewOf[p];
     const auto line = static_cast<std::size_t>(ref.lineOf[p]);
     const std::string_view tableLine = std::string_view(ref.text).substr(
@@ -177,7 +189,8 @@ void CheckLines(lookup::TextModel& model, const Reference& ref) {
   std::size_t v = 0;
   for (Position pos = 0; pos <= ref.Size(); ++pos) {
     FUZZ_CHECK(model.IsCharBoundary(pos) == (ref.boundary[pos] != 0));
-    while (v < ref.viewStart.size() && ref.viewStart[v] + 2 < pos) ++v;
+    while (v < ref.viewStart.size() && ref.viewStart[v] + 2 < pos)
+      ++v;
     if (pos % 7 == ref.Size() % 7 || (v < ref.viewStart.size() && ref.viewStart[v] - 2 <= pos))
       check(pos);
   }
@@ -195,7 +208,8 @@ FUZZ_ASAN_DEFAULTS
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kHeader = 8;
-  if (size < kHeader) return 0;
+  if (size < kHeader)
+    return 0;
   const std::uint8_t* h = data;
   const Position width = h[0] % 41;
   const std::size_t queryLength = h[1] & 7;
@@ -286,8 +300,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     replacement += (line ? "\r\n" : "") + lineText(line);
   std::string edited;
   for (std::size_t line = 0; line < lineCount; ++line) {
-    if (line >= first && line < first + count && line != first) continue;
-    if (line) edited += "\r\n";
+    if (line >= first && line < first + count && line != first)
+      continue;
+    if (line)
+      edited += "\r\n";
     edited += line == first ? replacement : lineText(line);
   }
   model.ReplaceLines(static_cast<Position>(first), static_cast<Position>(count), replacement);

@@ -26,7 +26,7 @@ namespace {
 
 using lookup::Position;
 
-const char16_t kUnits[] = {u'\r', u'\n',   u'a',    u'=',    u'八',   u'ㄅ',   u'é',    0xD83D,
+const char16_t kUnits[] = {u'\r',  u'\n',  u'a',   u'=',   u'八',  u'ㄅ',  u'é',   0xD83D,
                            0xDE00, 0xD800, 0xDC00, 0x0301, 0x200B, 0x2028, 0xFEFF, 0x9F98};
 
 struct Reader {
@@ -36,7 +36,8 @@ struct Reader {
   std::uint8_t Byte() { return at < size ? data[at++] : 0; }
   char16_t Unit() {
     const std::uint8_t b = Byte();
-    if (b < 0xC0) return kUnits[b % std::size(kUnits)];
+    if (b < 0xC0)
+      return kUnits[b % std::size(kUnits)];
     return static_cast<char16_t>(b | Byte() << 8);
   }
 };
@@ -50,7 +51,8 @@ std::vector<Paragraph> Split(const std::u16string& text) {
   std::vector<Paragraph> paragraphs{{0, {}}};
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == u'\r' || text[i] == u'\n') {
-      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        ++i;
       paragraphs.push_back({i + 1, {}});
     } else {
       paragraphs.back().text += text[i];
@@ -84,7 +86,8 @@ void CheckMap(lookup::WidgetView& view, const std::u16string& text, std::int64_t
     FUZZ_CHECK(b <= big5.size());
     u16Of[b] = i;
     big5Of[i] = static_cast<Position>(b);
-    if (i == text.size()) break;
+    if (i == text.size())
+      break;
     i += IsSurrogatePair(text, i) ? 2 : 1;
   }
   FUZZ_CHECK(u16Of[big5.size()] == text.size()); // one character per code point, to the end
@@ -93,13 +96,15 @@ void CheckMap(lookup::WidgetView& view, const std::u16string& text, std::int64_t
     for (std::size_t k = 0; k <= text.size(); ++k) {
       const std::size_t i = pass ? text.size() - k : k;
       std::size_t j = i;
-      while (big5Of[j] < 0) --j;
+      while (big5Of[j] < 0)
+        --j;
       FUZZ_CHECK(view.Big5Position(start + static_cast<std::int64_t>(i)) == big5Start + big5Of[j]);
     }
     for (std::size_t k = 0; k <= big5.size(); ++k) {
       const std::size_t b = pass ? big5.size() - k : k;
       std::size_t j = b;
-      while (u16Of[j] == SIZE_MAX) --j;
+      while (u16Of[j] == SIZE_MAX)
+        --j;
       FUZZ_CHECK(view.WidgetPosition(big5Start + static_cast<Position>(b)) ==
                  start + static_cast<std::int64_t>(u16Of[j]));
     }
@@ -112,7 +117,8 @@ void CheckViewLines(lookup::WidgetView& view) {
   Position previous = -1, line = 0;
   for (;; ++line) {
     const Position start = view.ViewLineStart(line);
-    if (start < 0) break;
+    if (start < 0)
+      break;
     FUZZ_CHECK(start > previous && start <= view.GetTextLen());
     FUZZ_CHECK(view.ViewLineFromPosition(start) == line);
     previous = start;
@@ -138,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const char16_t* const ends[] = {u"\r", u"\n", u"\r\n"};
-  lookup::MemoryWidget widget(ends[(data[0] >> 5) % 3 * (size > 0)], (data[0] >> 3) % 4 * (size > 0));
+  lookup::MemoryWidget widget(ends[(data[0] >> 5) % 3 * (size > 0)],
+                              (data[0] >> 3) % 4 * (size > 0));
   widget.Edit(0, 0, text);
   for (int step = 0;; ++step) {
     const std::vector<Paragraph> paragraphs = Split(text);
@@ -149,13 +156,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto start = static_cast<std::int64_t>(paragraphs[i].start);
       FUZZ_CHECK(widget.WidgetPosition(big5Start) == start);
       FUZZ_CHECK(widget.Big5Position(start) == big5Start);
-      if (step == 0) CheckMap(widget, paragraphs[i].text, start, big5Start);
+      if (step == 0)
+        CheckMap(widget, paragraphs[i].text, start, big5Start);
       big5Start += static_cast<Position>(lookup::big5::Encode(paragraphs[i].text).size()) + 2;
     }
     // With bit 7, the paragraphs' first lines asked ahead of need, as a background layout would.
-    if (data[0] & 0x80) widget.AskAheadOfNeed(SIZE_MAX);
+    if (data[0] & 0x80)
+      widget.AskAheadOfNeed(SIZE_MAX);
     CheckViewLines(widget);
-    if (step == edits) break;
+    if (step == edits)
+      break;
 
     // The next edit.
     const std::size_t at = in.Byte() * (text.size() + 1) / 256;

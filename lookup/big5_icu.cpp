@@ -39,7 +39,8 @@ UConverter& Converter() {
 // Every undefined sequence becomes one U+FFFD, whatever its length.
 void ToUnicodeReplacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
                           UConverterCallbackReason reason, UErrorCode* err) {
-  if (reason > UCNV_IRREGULAR) return; // reset, close, clone
+  if (reason > UCNV_IRREGULAR)
+    return; // reset, close, clone
   static const UChar kReplacement = 0xFFFD;
   *err = U_ZERO_ERROR;
   ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, err);
@@ -52,7 +53,8 @@ std::u16string DecodeWith(UConverter& cnv, std::string_view bytes) {
   const char* src = bytes.data();
   UChar* dst = reinterpret_cast<UChar*>(out.data());
   ucnv_toUnicode(&cnv, &dst, dst + out.size(), &src, src + bytes.size(), nullptr, true, &status);
-  if (U_FAILURE(status)) throw std::runtime_error(std::string("Big5 decode: ") + u_errorName(status));
+  if (U_FAILURE(status))
+    throw std::runtime_error(std::string("Big5 decode: ") + u_errorName(status));
   out.resize(dst - reinterpret_cast<UChar*>(out.data()));
   return out;
 }
@@ -64,7 +66,8 @@ std::u16string DecodeWith(UConverter& cnv, std::string_view bytes) {
 // One "?" for every code point (or unpaired surrogate) the code page lacks.
 void FromUnicodeQuestionMark(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
                              UChar32, UConverterCallbackReason reason, UErrorCode* err) {
-  if (reason > UCNV_IRREGULAR) return; // reset, close, clone
+  if (reason > UCNV_IRREGULAR)
+    return; // reset, close, clone
   *err = U_ZERO_ERROR;
   ucnv_cbFromUWriteBytes(args, "?", 1, 0, err);
 }
@@ -86,7 +89,8 @@ bool EncodeWith(std::u16string_view text, UConverterFromUCallback callback, std:
   if (status == U_INVALID_CHAR_FOUND || status == U_ILLEGAL_CHAR_FOUND ||
       status == U_TRUNCATED_CHAR_FOUND)
     return false;
-  if (U_FAILURE(status)) throw std::runtime_error(std::string("Big5 encode: ") + u_errorName(status));
+  if (U_FAILURE(status))
+    throw std::runtime_error(std::string("Big5 encode: ") + u_errorName(status));
   out.resize(dst - out.data());
   return true;
 }
@@ -103,7 +107,8 @@ std::string Encode(std::u16string_view text) {
 
 std::optional<std::string> EncodeExact(std::u16string_view text) {
   std::string out;
-  if (!EncodeWith(text, FromUnicodeStop, out)) return std::nullopt;
+  if (!EncodeWith(text, FromUnicodeStop, out))
+    return std::nullopt;
   return out;
 }
 
@@ -114,7 +119,8 @@ std::u16string FromUtf8(std::string_view utf8) {
   u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
                        &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
                        &status);
-  if (U_FAILURE(status)) throw std::runtime_error(std::string("UTF-8 decode: ") + u_errorName(status));
+  if (U_FAILURE(status))
+    throw std::runtime_error(std::string("UTF-8 decode: ") + u_errorName(status));
   out.resize(length);
   return out;
 }
@@ -126,7 +132,8 @@ std::string ToUtf8(std::u16string_view text) {
   u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length,
                      reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
                      0xFFFD, nullptr, &status);
-  if (U_FAILURE(status)) throw std::runtime_error(std::string("UTF-8 encode: ") + u_errorName(status));
+  if (U_FAILURE(status))
+    throw std::runtime_error(std::string("UTF-8 encode: ") + u_errorName(status));
   out.resize(length);
   return out;
 }

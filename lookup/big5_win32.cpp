@@ -29,10 +29,12 @@ constexpr std::size_t kPiece = 1u << 16;
 const std::array<bool, 256>& LeadBytes() {
   static const std::array<bool, 256> leads = [] {
     CPINFO info{};
-    if (!GetCPInfo(kCodePage, &info)) ThrowSystemError("code page 950");
+    if (!GetCPInfo(kCodePage, &info))
+      ThrowSystemError("code page 950");
     std::array<bool, 256> table{};
     for (int i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i]; i += 2)
-      for (int b = info.LeadByte[i]; b <= info.LeadByte[i + 1]; ++b) table[b] = true;
+      for (int b = info.LeadByte[i]; b <= info.LeadByte[i + 1]; ++b)
+        table[b] = true;
     return table;
   }();
   return leads;
@@ -49,7 +51,8 @@ bool DecodeDefined(std::string_view bytes, std::u16string& out) {
       reinterpret_cast<wchar_t*>(out.data() + at), static_cast<int>(bytes.size()));
   if (n == 0) {
     out.resize(at);
-    if (GetLastError() == ERROR_NO_UNICODE_TRANSLATION) return false;
+    if (GetLastError() == ERROR_NO_UNICODE_TRANSLATION)
+      return false;
     ThrowSystemError("Big5 decode");
   }
   out.resize(at + static_cast<std::size_t>(n));
@@ -61,7 +64,8 @@ int ConvertedLength(std::string_view bytes) {
   wchar_t unused[4];
   const int n =
       MultiByteToWideChar(kCodePage, 0, bytes.data(), static_cast<int>(bytes.size()), unused, 4);
-  if (n == 0) ThrowSystemError("Big5 decode");
+  if (n == 0)
+    ThrowSystemError("Big5 decode");
   return n;
 }
 
@@ -85,7 +89,8 @@ std::size_t CharacterLength(std::string_view bytes, std::size_t i) {
 std::size_t DecodeOne(std::string_view bytes, std::size_t i, std::u16string& out) {
   const std::size_t length = CharacterLength(bytes, i);
   const std::string_view character = bytes.substr(i, length);
-  if (DecodeDefined(character, out)) return length;
+  if (DecodeDefined(character, out))
+    return length;
   out += u'\uFFFD';
   return length == 2 && ConvertedLength(character) == 1 ? 2 : 1;
 }
@@ -103,7 +108,8 @@ bool EncodeBmp(std::u16string_view text, std::string& out) {
                                       reinterpret_cast<const wchar_t*>(piece.data()),
                                       static_cast<int>(piece.size()), out.data() + at,
                                       static_cast<int>(piece.size() * 2), "?", &usedDefault);
-    if (n == 0) ThrowSystemError("Big5 encode");
+    if (n == 0)
+      ThrowSystemError("Big5 encode");
     out.resize(at + static_cast<std::size_t>(n));
     complete = complete && !usedDefault;
   }
@@ -124,7 +130,8 @@ bool EncodeWith(std::u16string_view text, std::string& out) {
     const auto surrogate = std::find_if(text.begin() + i, text.end(), IsSurrogate);
     const std::size_t end = static_cast<std::size_t>(surrogate - text.begin());
     complete = EncodeBmp(text.substr(i, end - i), out) && complete;
-    if (end == text.size()) break;
+    if (end == text.size())
+      break;
     const bool paired =
         IsLeadSurrogate(text[end]) && end + 1 < text.size() && IsTrailSurrogate(text[end + 1]);
     if (paired) {
@@ -133,7 +140,8 @@ bool EncodeWith(std::u16string_view text, std::string& out) {
       const int n = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS,
                                         reinterpret_cast<const wchar_t*>(text.data() + end), 2,
                                         buffer, sizeof buffer, "?", &usedDefault);
-      if (n == 0) ThrowSystemError("Big5 encode");
+      if (n == 0)
+        ThrowSystemError("Big5 encode");
       if (usedDefault) {
         out += '?';
         complete = false;
@@ -161,8 +169,10 @@ std::u16string Decode(std::string_view bytes) {
     std::size_t end = i;
     while (end < bytes.size() && end - i < kPiece && !IsLoneLead(bytes, end))
       end += CharacterLength(bytes, end);
-    if (end > i && DecodeDefined(bytes.substr(i, end - i), out)) i = end;
-    while (i < end) i += DecodeOne(bytes, i, out);
+    if (end > i && DecodeDefined(bytes.substr(i, end - i), out))
+      i = end;
+    while (i < end)
+      i += DecodeOne(bytes, i, out);
     if (i < bytes.size() && IsLoneLead(bytes, i)) {
       out += u'\uFFFD';
       ++i;
@@ -179,7 +189,8 @@ std::string Encode(std::u16string_view text) {
 
 std::optional<std::string> EncodeExact(std::u16string_view text) {
   std::string out;
-  if (!EncodeWith(text, out)) return std::nullopt;
+  if (!EncodeWith(text, out))
+    return std::nullopt;
   return out;
 }
 
@@ -188,14 +199,16 @@ std::u16string FromUtf8(std::string_view utf8) {
   for (std::size_t from = 0; from < utf8.size();) {
     // Pieces end before the first byte of a sequence, so that none is cut.
     std::size_t to = std::min(utf8.size(), from + kPiece);
-    for (int back = 0; back < 3 && to < utf8.size() && (utf8[to] & 0xC0) == 0x80; ++back) --to;
+    for (int back = 0; back < 3 && to < utf8.size() && (utf8[to] & 0xC0) == 0x80; ++back)
+      --to;
     const std::string_view piece = utf8.substr(from, to - from);
     const std::size_t at = out.size();
     out.resize(at + piece.size());
     const int n = MultiByteToWideChar(CP_UTF8, 0, piece.data(), static_cast<int>(piece.size()),
                                       reinterpret_cast<wchar_t*>(out.data() + at),
                                       static_cast<int>(piece.size()));
-    if (n == 0) ThrowSystemError("UTF-8 decode");
+    if (n == 0)
+      ThrowSystemError("UTF-8 decode");
     out.resize(at + static_cast<std::size_t>(n));
     from = to;
   }
@@ -206,14 +219,16 @@ std::string ToUtf8(std::u16string_view text) {
   std::string out;
   for (std::size_t from = 0; from < text.size();) {
     std::size_t to = std::min(text.size(), from + kPiece);
-    if (to < text.size() && IsTrailSurrogate(text[to]) && IsLeadSurrogate(text[to - 1])) --to;
+    if (to < text.size() && IsTrailSurrogate(text[to]) && IsLeadSurrogate(text[to - 1]))
+      --to;
     const std::u16string_view piece = text.substr(from, to - from);
     const std::size_t at = out.size();
     out.resize(at + piece.size() * 3);
     const int n = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(piece.data()),
                                       static_cast<int>(piece.size()), out.data() + at,
                                       static_cast<int>(piece.size() * 3), nullptr, nullptr);
-    if (n == 0) ThrowSystemError("UTF-8 encode");
+    if (n == 0)
+      ThrowSystemError("UTF-8 encode");
     out.resize(at + static_cast<std::size_t>(n));
     from = to;
   }

@@ -12,7 +12,8 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 std::string UserLocale() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
-    if (value && *value) return value;
+    if (value && *value)
+      return value;
   }
   return {};
 }

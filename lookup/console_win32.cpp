@@ -23,8 +23,10 @@ std::vector<std::string> Arguments(int, char**) {
   std::vector<std::string> args;
   int count = 0;
   LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!argv) return args;
-  for (int i = 1; i < count; ++i) args.push_back(Utf8(argv[i]));
+  if (!argv)
+    return args;
+  for (int i = 1; i < count; ++i)
+    args.push_back(Utf8(argv[i]));
   LocalFree(argv);
   return args;
 }

@@ -41,7 +41,8 @@ void RunLookup(TableView& view, std::u16string_view query, ResultList& results) 
       const Position column = view.SelStart() - lineStart + 1;
       results.Add(ResultLine(line + 1, column, view.ReadingAt(view.SelStart())));
     }
-    if (found == previous) break;
+    if (found == previous)
+      break;
     previous = found;
   }
 }

@@ -14,7 +14,8 @@ constexpr Position kDefaultMaxLength = 32767;
 
 std::vector<Position> FixedWidthLayout::WrapPoints(Position, std::string_view text) {
   std::vector<Position> points;
-  if (width_ <= 0) return points;
+  if (width_ <= 0)
+    return points;
   Position lineStart = 0;
   for (std::size_t i = 0; i < text.size();) {
     const auto length = static_cast<Position>(big5::CharLength(text, i));

@@ -36,7 +36,8 @@ bool MemoryWidget::WriteWidgetText(const std::u16string& text) {
     }
   }
   const bool whole = taken.size() <= capacity_;
-  if (!whole) taken.resize(capacity_);
+  if (!whole)
+    taken.resize(capacity_);
   text_ = std::move(taken);
   selection_ = {};
   return whole;

@@ -16,22 +16,28 @@ constexpr std::size_t kMaxGroupDepth = 1000;
 // RTF words are short; a longer run of letters is not RTF.
 constexpr std::size_t kMaxWordLength = 32;
 
-constexpr bool IsLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsLetter(char c) noexcept {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) noexcept {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
   return -1;
 }
 
 // Groups whose whole content is not document text.
 bool IsSkippedDestination(std::string_view word) noexcept {
-  static constexpr std::string_view kWords[] = {"fonttbl", "colortbl", "stylesheet", "info",
-                                                "pict",    "object"};
+  static constexpr std::string_view kWords[] = {"fonttbl", "colortbl", "stylesheet",
+                                                "info",    "pict",     "object"};
   for (std::string_view w : kWords)
-    if (word == w) return true;
+    if (word == w)
+      return true;
   return false;
 }
 
@@ -41,13 +47,14 @@ char16_t SpecialCharacter(std::string_view word) noexcept {
     std::string_view word;
     char16_t ch;
   } kSpecials[] = {
-      {"tab", u'\t'},         {"emdash", u'\u2014'},    {"endash", u'\u2013'},
-      {"emspace", u'\u2003'}, {"enspace", u'\u2002'},   {"bullet", u'\u2022'},
-      {"lquote", u'\u2018'},  {"rquote", u'\u2019'},    {"ldblquote", u'\u201C'},
+      {"tab", u'\t'},           {"emdash", u'\u2014'},  {"endash", u'\u2013'},
+      {"emspace", u'\u2003'},   {"enspace", u'\u2002'}, {"bullet", u'\u2022'},
+      {"lquote", u'\u2018'},    {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
       {"rdblquote", u'\u201D'},
   };
   for (const auto& s : kSpecials)
-    if (word == s.word) return s.ch;
+    if (word == s.word)
+      return s.ch;
   return 0;
 }
 
@@ -65,7 +72,8 @@ public:
       const char c = in_[pos_++];
       switch (c) {
       case '{':
-        if (groups_.size() == kMaxGroupDepth) return std::nullopt;
+        if (groups_.size() == kMaxGroupDepth)
+          return std::nullopt;
         fallbackLeft_ = 0;
         groups_.push_back(groups_.empty() ? GroupState{} : groups_.back());
         break;
@@ -78,7 +86,8 @@ public:
         groups_.pop_back();
         break;
       case '\\':
-        if (!ReadControl()) return std::nullopt;
+        if (!ReadControl())
+          return std::nullopt;
         break;
       case '\r':
       case '\n': // line breaks of the RTF source are not text, nor fallback characters
@@ -100,30 +109,37 @@ private:
       --fallbackLeft_;
       return;
     }
-    if (!Group().skipped) bytes_.push_back(b);
+    if (!Group().skipped)
+      bytes_.push_back(b);
   }
 
   void Emit(std::u16string_view chars) {
-    if (Group().skipped) return;
+    if (Group().skipped)
+      return;
     FlushBytes();
     text_.append(chars);
   }
 
   void FlushBytes() {
-    if (bytes_.empty()) return;
+    if (bytes_.empty())
+      return;
     text_ += big5::Decode(bytes_);
     bytes_.clear();
   }
 
   // After the backslash. False when the input is malformed.
   bool ReadControl() {
-    if (pos_ == in_.size()) return false;
-    if (IsLetter(in_[pos_])) return ReadWord();
+    if (pos_ == in_.size())
+      return false;
+    if (IsLetter(in_[pos_]))
+      return ReadWord();
     const char c = in_[pos_++];
     if (c == '\'') {
-      if (in_.size() - pos_ < 2) return false;
+      if (in_.size() - pos_ < 2)
+        return false;
       const int hi = HexValue(in_[pos_]), lo = HexValue(in_[pos_ + 1]);
-      if (hi < 0 || lo < 0) return false;
+      if (hi < 0 || lo < 0)
+        return false;
       pos_ += 2;
       AddByte(static_cast<char>(hi * 16 + lo));
       return true;
@@ -137,12 +153,21 @@ private:
       return true;
     }
     switch (c) {
-    case '~': Emit(u"\u00A0"); break;
-    case '_': Emit(u"\u2011"); break;
-    case '*': Group().skipped = true; break;
+    case '~':
+      Emit(u"\u00A0");
+      break;
+    case '_':
+      Emit(u"\u2011");
+      break;
+    case '*':
+      Group().skipped = true;
+      break;
     case '\r':
-    case '\n': Emit(u"\r\n"); break; // an escaped source line break is a paragraph mark
-    default: break;                  // \- (optional hyphen) and the rest show nothing
+    case '\n':
+      Emit(u"\r\n");
+      break; // an escaped source line break is a paragraph mark
+    default:
+      break; // \- (optional hyphen) and the rest show nothing
     }
     return true;
   }
@@ -150,8 +175,10 @@ private:
   // A control word: letters, an optional signed decimal parameter, an optional space.
   bool ReadWord() {
     const std::size_t start = pos_;
-    while (pos_ < in_.size() && IsLetter(in_[pos_])) ++pos_;
-    if (pos_ - start > kMaxWordLength) return false;
+    while (pos_ < in_.size() && IsLetter(in_[pos_]))
+      ++pos_;
+    if (pos_ - start > kMaxWordLength)
+      return false;
     const std::string_view word = in_.substr(start, pos_ - start);
 
     bool hasParam = false;
@@ -165,20 +192,25 @@ private:
       constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
       std::int64_t value = 0;
       for (; pos_ < in_.size() && IsDigit(in_[pos_]); ++pos_)
-        if (value <= kLimit) value = value * 10 + (in_[pos_] - '0');
-      if (negative) value = -value;
+        if (value <= kLimit)
+          value = value * 10 + (in_[pos_] - '0');
+      if (negative)
+        value = -value;
       if (value > std::numeric_limits<std::int32_t>::max())
         value = std::numeric_limits<std::int32_t>::max();
       if (value < std::numeric_limits<std::int32_t>::min())
         value = std::numeric_limits<std::int32_t>::min();
       param = static_cast<std::int32_t>(value);
     }
-    if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+    if (pos_ < in_.size() && in_[pos_] == ' ')
+      ++pos_;
 
     if (word == "bin") { // binary data is never text, also when it stands as a fallback
-      if (param < 0 || static_cast<std::size_t>(param) > in_.size() - pos_) return false;
+      if (param < 0 || static_cast<std::size_t>(param) > in_.size() - pos_)
+        return false;
       pos_ += static_cast<std::size_t>(param);
-      if (fallbackLeft_ > 0) --fallbackLeft_;
+      if (fallbackLeft_ > 0)
+        --fallbackLeft_;
       return true;
     }
     if (fallbackLeft_ > 0) {
@@ -187,12 +219,14 @@ private:
     }
     if (word == "u" && hasParam) {
       // Signed 16-bit, though some writers give values above 32767 unsigned.
-      if (param < -32768 || param > 65535) return false;
+      if (param < -32768 || param > 65535)
+        return false;
       const char16_t unit = static_cast<char16_t>(param < 0 ? param + 65536 : param);
       Emit(std::u16string_view(&unit, 1));
       fallbackLeft_ = Group().fallbackLength;
     } else if (word == "uc" && hasParam) {
-      if (param < 0) return false;
+      if (param < 0)
+        return false;
       Group().fallbackLength = param;
     } else if (word == "par" || word == "line") {
       Emit(u"\r\n");
@@ -215,7 +249,8 @@ private:
 } // namespace
 
 std::optional<std::u16string> ReadRtf(std::string_view content) {
-  if (content.substr(0, 5) != "{\\rtf") return std::nullopt;
+  if (content.substr(0, 5) != "{\\rtf")
+    return std::nullopt;
   return Reader(content).Read();
 }
 

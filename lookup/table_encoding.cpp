@@ -46,7 +46,8 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
       out += u >= 0xD800 && u <= 0xDFFF ? kReplacement : u;
     }
   }
-  if (bytes.size() % 2) out += kReplacement;
+  if (bytes.size() % 2)
+    out += kReplacement;
   return out;
 }
 
@@ -59,7 +60,8 @@ struct Utf8Step {
 };
 Utf8Step StepUtf8(std::string_view bytes, std::size_t i) noexcept {
   const auto lead = static_cast<unsigned char>(bytes[i]);
-  if (lead < 0x80) return {i + 1, true, lead};
+  if (lead < 0x80)
+    return {i + 1, true, lead};
   // The continuation bytes a lead takes, and the range its first one must fall in, which
   // rules out overlong forms, surrogates and code points past U+10FFFF.
   int needed = 0;
@@ -71,19 +73,24 @@ Utf8Step StepUtf8(std::string_view bytes, std::size_t i) noexcept {
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     needed = 2;
     cp = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xE0)
+      low = 0xA0;
+    if (lead == 0xED)
+      high = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     needed = 3;
     cp = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
+    if (lead == 0xF0)
+      low = 0x90;
+    if (lead == 0xF4)
+      high = 0x8F;
   }
   std::size_t next = i + 1;
   int taken = 0;
   while (taken < needed && next < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[next]);
-    if (b < low || b > high) break;
+    if (b < low || b > high)
+      break;
     cp = cp << 6 | (b & 0x3F);
     ++next;
     ++taken;
@@ -109,19 +116,24 @@ std::u16string DecodeUtf8(std::string_view bytes, bool* broken) {
     }
     i = step.next;
   }
-  if (broken) *broken = anyBroken;
+  if (broken)
+    *broken = anyBroken;
   return out;
 }
 
 TableEncoding DetectEncoding(std::string_view content) noexcept {
-  if (StartsWith(content, "\xFF\xFE")) return TableEncoding::Utf16LeBom;
-  if (StartsWith(content, "\xFE\xFF")) return TableEncoding::Utf16BeBom;
-  if (StartsWith(content, "\xEF\xBB\xBF")) return TableEncoding::Utf8Bom;
+  if (StartsWith(content, "\xFF\xFE"))
+    return TableEncoding::Utf16LeBom;
+  if (StartsWith(content, "\xFE\xFF"))
+    return TableEncoding::Utf16BeBom;
+  if (StartsWith(content, "\xEF\xBB\xBF"))
+    return TableEncoding::Utf8Bom;
   // Valid by the same steps the decoder takes, so the two never disagree.
   bool beyondAscii = false;
   for (std::size_t i = 0; i < content.size();) {
     const Utf8Step step = StepUtf8(content, i);
-    if (!step.ok) return TableEncoding::Big5;
+    if (!step.ok)
+      return TableEncoding::Big5;
     beyondAscii = beyondAscii || step.cp > 0x7F;
     i = step.next;
   }

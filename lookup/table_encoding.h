@@ -8,12 +8,12 @@
 namespace lookup {
 
 enum class TableEncoding {
-  Rtf,         // rich text (decided by the load, never by DetectEncoding)
-  Big5,        // code page 950
-  Utf8,        // UTF-8 without a byte-order mark
-  Utf8Bom,     // UTF-8 after EF BB BF
-  Utf16LeBom,  // UTF-16 LE after FF FE
-  Utf16BeBom,  // UTF-16 BE after FE FF
+  Rtf,        // rich text (decided by the load, never by DetectEncoding)
+  Big5,       // code page 950
+  Utf8,       // UTF-8 without a byte-order mark
+  Utf8Bom,    // UTF-8 after EF BB BF
+  Utf16LeBom, // UTF-16 LE after FF FE
+  Utf16BeBom, // UTF-16 BE after FE FF
 };
 
 // The encoding of plain text: a UTF-16 byte-order mark, then a UTF-8 one; else UTF-8 when the

@@ -2,8 +2,8 @@
 // text (in its own encoding) second.
 #include "lookup/table_file.h"
 
-#include "lookup/errors.h"
 #include "lookup/big5.h"
+#include "lookup/errors.h"
 #include "lookup/rtf_reader.h"
 #include "lookup/table_encoding.h"
 #include "lookup/table_file_backend.h"
@@ -15,7 +15,8 @@ namespace lookup {
 std::string detail::TrimSystemText(std::string text) {
   while (!text.empty()) {
     const auto c = static_cast<unsigned char>(text.back());
-    if (c > ' ' && c != '.' && c != 0x7F) break;
+    if (c > ' ' && c != '.' && c != 0x7F)
+      break;
     text.pop_back();
   }
   return text;
@@ -34,7 +35,8 @@ std::optional<TableText> Accept(std::u16string text, TableEncoding encoding,
   std::replace(text.begin(), text.end(), u'\0', u'\uFFFD');
   TableText table{NormalizeLineBreaks(text), {}, encoding};
   table.big5 = big5::Encode(table.text);
-  if (static_cast<Position>(table.big5.size()) > maxPositions) return std::nullopt;
+  if (static_cast<Position>(table.big5.size()) > maxPositions)
+    return std::nullopt;
   return table;
 }
 
@@ -42,7 +44,8 @@ std::optional<TableText> Accept(std::u16string text, TableEncoding encoding,
 
 std::optional<TableText> LoadTableContent(std::string_view content, Position maxPositions) {
   if (std::optional<std::u16string> rich = ReadRtf(content)) {
-    if (auto table = Accept(std::move(*rich), TableEncoding::Rtf, maxPositions)) return table;
+    if (auto table = Accept(std::move(*rich), TableEncoding::Rtf, maxPositions))
+      return table;
   }
   const TableEncoding encoding = DetectEncoding(content);
   return Accept(DecodePlainText(content, encoding), encoding, maxPositions);
@@ -52,7 +55,8 @@ std::string ReadTableFile(const std::string& path) { return detail::ReadWholeFil
 
 TableText LoadTableFile(const std::string& path, Position maxPositions) {
   std::optional<TableText> table = LoadTableContent(ReadTableFile(path), maxPositions);
-  if (!table) throw lookup::EOutOfResources("Failed to Load Stream");
+  if (!table)
+    throw lookup::EOutOfResources("Failed to Load Stream");
   return std::move(*table);
 }
 

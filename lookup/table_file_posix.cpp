@@ -22,7 +22,8 @@ public:
   FileDescriptor(const FileDescriptor&) = delete; // owns the descriptor
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+      ::close(fd_);
   }
   int get() const noexcept { return fd_; }
 
@@ -35,20 +36,26 @@ private:
 // A directory, a FIFO or a device is refused before any read, so nothing can block or run.
 std::string detail::ReadWholeFile(const std::string& path) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) FailOpen(path, errno);
+  if (fd.get() < 0)
+    FailOpen(path, errno);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) FailOpen(path, errno);
-  if (S_ISDIR(st.st_mode)) FailOpen(path, EISDIR);
-  if (!S_ISREG(st.st_mode)) FailOpen(path, EINVAL);
+  if (::fstat(fd.get(), &st) != 0)
+    FailOpen(path, errno);
+  if (S_ISDIR(st.st_mode))
+    FailOpen(path, EISDIR);
+  if (!S_ISREG(st.st_mode))
+    FailOpen(path, EINVAL);
 
   std::string content;
   content.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n == 0) break;
+    if (n == 0)
+      break;
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR)
+        continue;
       FailOpen(path, errno);
     }
     content.append(buffer, static_cast<std::size_t>(n));
@@ -61,7 +68,8 @@ std::string TablePath(const std::string& currentDir) { return currentDir + "/pho
 std::string GetCurrentDir() {
   std::string dir(256, '\0');
   while (::getcwd(dir.data(), dir.size()) == nullptr) {
-    if (errno != ERANGE) throw lookup::Exception(detail::TrimSystemText(std::strerror(errno)));
+    if (errno != ERANGE)
+      throw lookup::Exception(detail::TrimSystemText(std::strerror(errno)));
     dir.resize(dir.size() * 2);
   }
   dir.resize(std::strlen(dir.c_str()));

@@ -16,23 +16,24 @@ Position ModelView::FindText(std::string_view query, Position start, Position le
   return Model().Find(query, start, length, options);
 }
 
-Position ModelView::ViewLineFromPosition(Position pos) {
-  return Model().ViewLineFromPosition(pos);
-}
+Position ModelView::ViewLineFromPosition(Position pos) { return Model().ViewLineFromPosition(pos); }
 
 Position ModelView::ViewLineStart(Position viewLine) { return Model().ViewLineStart(viewLine); }
 
 std::string ModelView::LineName(Position viewLine) {
   // Through the view's own line queries, whoever lays the lines out.
   const Position start = ViewLineStart(viewLine);
-  if (start < 0) return {};
+  if (start < 0)
+    return {};
   TextModel& model = Model();
   const Position tableLine = model.TableLineFromPosition(start);
   Position end = model.TableLineEnd(tableLine);
   const Position next = ViewLineStart(viewLine + 1);
-  if (next > start && next < end) end = next;
-  return ReadingOf(std::string_view(model.Text()).substr(static_cast<std::size_t>(start),
-                                                         static_cast<std::size_t>(end - start)));
+  if (next > start && next < end)
+    end = next;
+  return ReadingOf(
+      std::string_view(model.Text())
+          .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }
 
 std::string ModelView::ReadingAt(Position pos) {

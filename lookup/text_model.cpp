@@ -67,7 +67,8 @@ void TextModel::RebuildLineStarts() {
   const char* end = base + text_.size();
   for (const char* p = base; p < end;) {
     const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (!lf) break;
+    if (!lf)
+      break;
     p = static_cast<const char*>(lf) + 1;
     lineStarts_.push_back(p - base);
   }
@@ -87,18 +88,19 @@ void TextModel::ReplaceLines(Position first, Position count, std::string_view li
   // New starts of the replaced lines, then the following lines' starts shifted by delta.
   std::vector<Position> inserted;
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] == '\n') inserted.push_back(from + static_cast<Position>(i) + 1);
+    if (lines[i] == '\n')
+      inserted.push_back(from + static_cast<Position>(i) + 1);
   auto firstGone = lineStarts_.begin() + first + 1;
   auto lastGone = lineStarts_.begin() + first + count;
-  for (auto it = lastGone; it != lineStarts_.end(); ++it) *it += delta;
+  for (auto it = lastGone; it != lineStarts_.end(); ++it)
+    *it += delta;
   auto at = lineStarts_.erase(firstGone, lastGone);
   lineStarts_.insert(at, inserted.begin(), inserted.end());
 
   // Only the replaced lines lose their layout; the view lines are numbered again from them.
   DropWrapsOf(first, count);
   const auto replaced = lineWraps_.begin() + first;
-  lineWraps_.insert(lineWraps_.erase(replaced, replaced + count), inserted.size() + 1,
-                    LineWraps{});
+  lineWraps_.insert(lineWraps_.erase(replaced, replaced + count), inserted.size() + 1, LineWraps{});
   firstUnknown_ = std::min(firstUnknown_, first);
   if (static_cast<Position>(viewBefore_.size()) > first + 1)
     viewBefore_.resize(static_cast<std::size_t>(first) + 1);
@@ -108,17 +110,20 @@ void TextModel::ReplaceLines(Position first, Position count, std::string_view li
 void TextModel::DropWrapsOf(Position first, Position count) {
   for (Position i = first; i < first + count; ++i)
     deadWraps_ += std::max<Position>(lineWraps_[static_cast<std::size_t>(i)].count, 0);
-  if (deadWraps_ <= static_cast<Position>(wraps_.size()) / 2) return;
+  if (deadWraps_ <= static_cast<Position>(wraps_.size()) / 2)
+    return;
   // Mostly garbage: keep the points of the lines that stay.
   std::vector<Position> live;
   live.reserve(wraps_.size() - static_cast<std::size_t>(deadWraps_));
   for (std::size_t i = 0; i < lineWraps_.size(); ++i) {
     LineWraps& w = lineWraps_[i];
-    if (w.count <= 0) continue;
+    if (w.count <= 0)
+      continue;
     const auto from = wraps_.begin() + w.begin;
     const auto keep = static_cast<Position>(i) < first || static_cast<Position>(i) >= first + count;
     w.begin = static_cast<Position>(live.size());
-    if (keep) live.insert(live.end(), from, from + w.count);
+    if (keep)
+      live.insert(live.end(), from, from + w.count);
   }
   wraps_.swap(live);
   deadWraps_ = 0;
@@ -137,9 +142,11 @@ Position TextModel::TableLineStart(Position line) const noexcept {
 
 Position TextModel::TableLineEnd(Position line) const noexcept {
   line = std::clamp<Position>(line, 0, TableLineCount() - 1);
-  if (line + 1 == TableLineCount()) return Length();
+  if (line + 1 == TableLineCount())
+    return Length();
   Position end = lineStarts_[static_cast<std::size_t>(line) + 1] - 1; // at the LF
-  if (end > lineStarts_[static_cast<std::size_t>(line)] && text_[end - 1] == '\r') --end;
+  if (end > lineStarts_[static_cast<std::size_t>(line)] && text_[end - 1] == '\r')
+    --end;
   return end;
 }
 
@@ -168,7 +175,8 @@ void TextModel::InvalidateLayout() {
 
 void TextModel::LayOutLine(Position line) {
   std::vector<Position> points;
-  if (layout_) points = layout_->WrapPoints(line, TableLineText(line));
+  if (layout_)
+    points = layout_->WrapPoints(line, TableLineText(line));
   lineWraps_[static_cast<std::size_t>(line)] = {static_cast<Position>(wraps_.size()),
                                                 static_cast<Position>(points.size())};
   wraps_.insert(wraps_.end(), points.begin(), points.end());
@@ -180,7 +188,8 @@ void TextModel::LayOutThrough(Position line) {
   while (firstUnknown_ <= line) {
     LayOutLine(firstUnknown_);
     // Lines an edit left alone are laid out already.
-    do ++firstUnknown_;
+    do
+      ++firstUnknown_;
     while (firstUnknown_ < lines && lineWraps_[static_cast<std::size_t>(firstUnknown_)].count >= 0);
   }
   for (auto numbered = static_cast<Position>(viewBefore_.size()) - 1; numbered <= line; ++numbered)
@@ -211,19 +220,22 @@ Position TextModel::ViewLineFromPosition(Position pos) {
   const Position line = TableLineFromPosition(pos);
   const Position first = FirstViewLineOf(line);
   const LineWraps& w = lineWraps_[static_cast<std::size_t>(line)];
-  if (w.count == 0) return first; // its begin may be left from an earlier layout
+  if (w.count == 0)
+    return first; // its begin may be left from an earlier layout
   const auto begin = wraps_.begin() + w.begin;
   const auto end = begin + w.count;
   return first + (std::upper_bound(begin, end, pos - TableLineStart(line)) - begin);
 }
 
 Position TextModel::ViewLineStart(Position viewLine) {
-  if (viewLine < 0) return -1;
+  if (viewLine < 0)
+    return -1;
   // Lay out table lines until one holds view line `viewLine`, or the text ends.
   const auto numbered = [this] { return static_cast<Position>(viewBefore_.size()) - 1; };
   while (viewBefore_.back() <= viewLine && numbered() < TableLineCount())
     LayOutThrough(numbered());
-  if (viewBefore_.back() <= viewLine) return -1;
+  if (viewBefore_.back() <= viewLine)
+    return -1;
   viewLineHint_ = UpperBoundFrom(viewBefore_, viewLineHint_, viewLine) - 1;
   const auto line = static_cast<Position>(viewLineHint_);
   const Position sub = viewLine - viewBefore_[static_cast<std::size_t>(line)];
@@ -240,29 +252,32 @@ Position TextModel::ViewLineCount() {
 
 std::string_view TextModel::ViewLineText(Position viewLine) {
   const Position start = ViewLineStart(viewLine);
-  if (start < 0) return {};
+  if (start < 0)
+    return {};
   const Position next = ViewLineStart(viewLine + 1);
   const Position tableLine = TableLineFromPosition(start);
   const Position lineEnd = TableLineEnd(tableLine);
-  const Position end =
-      (next >= 0 && TableLineFromPosition(next) == tableLine) ? next : lineEnd;
+  const Position end = (next >= 0 && TableLineFromPosition(next) == tableLine) ? next : lineEnd;
   return std::string_view(text_).substr(static_cast<std::size_t>(start),
                                         static_cast<std::size_t>(end - start));
 }
 
 bool TextModel::IsCharBoundary(Position pos) const noexcept {
-  if (pos <= 0 || pos >= Length()) return pos == 0 || pos == Length();
+  if (pos <= 0 || pos >= Length())
+    return pos == 0 || pos == Length();
   // Every byte outside 0x81..0xFE ends a character, and so does the known boundary; from the
   // nearest of them, the lead-range bytes up to pos pair up.
   const Position floor = boundaryHint_ <= pos ? boundaryHint_ : 0;
   Position q = pos;
-  while (q > floor && big5::IsLeadByte(static_cast<unsigned char>(text_[q - 1]))) --q;
+  while (q > floor && big5::IsLeadByte(static_cast<unsigned char>(text_[q - 1])))
+    --q;
   const bool boundary = (pos - q) % 2 == 0;
   boundaryHint_ = boundary ? pos : pos - 1;
   return boundary;
 }
 
-bool TextModel::MatchesAt(std::string_view query, Position pos, SearchTypes options) const noexcept {
+bool TextModel::MatchesAt(std::string_view query, Position pos,
+                          SearchTypes options) const noexcept {
   if (!(options & stMatchCase)) {
     // Only a one-byte character can be a letter: the trail of a double-byte character must
     // match exactly (兀 is A4 61, 乙 is A4 41). The query is whole characters.
@@ -270,21 +285,25 @@ bool TextModel::MatchesAt(std::string_view query, Position pos, SearchTypes opti
       const auto q = static_cast<unsigned char>(query[i]);
       const char* t = text_.data() + pos + i;
       if (big5::IsLeadByte(q)) {
-        if (t[0] != query[i] || t[1] != query[i + 1]) return false;
+        if (t[0] != query[i] || t[1] != query[i + 1])
+          return false;
         ++i;
       } else if (FoldAscii(static_cast<unsigned char>(t[0])) != FoldAscii(q)) {
         return false;
       }
     }
   }
-  if (!IsCharBoundary(pos)) return false;
+  if (!IsCharBoundary(pos))
+    return false;
   if (options & stWholeWord) {
     const Position end = pos + static_cast<Position>(query.size());
-    if (end < Length() && IsAsciiWordChar(static_cast<unsigned char>(text_[end]))) return false;
+    if (end < Length() && IsAsciiWordChar(static_cast<unsigned char>(text_[end])))
+      return false;
     if (pos > 0) {
       const auto before = static_cast<unsigned char>(text_[pos - 1]);
       // The byte before is a character of its own only where a character starts there.
-      if (IsAsciiWordChar(before) && IsCharBoundary(pos - 1)) return false;
+      if (IsAsciiWordChar(before) && IsCharBoundary(pos - 1))
+        return false;
     }
   }
   return true;
@@ -293,10 +312,12 @@ bool TextModel::MatchesAt(std::string_view query, Position pos, SearchTypes opti
 Position TextModel::Find(std::string_view query, Position start, Position length,
                          SearchTypes options) const {
   start = std::max<Position>(start, 0);
-  if (query.empty() || start >= Length() || length <= 0) return -1;
+  if (query.empty() || start >= Length() || length <= 0)
+    return -1;
   const Position end = std::min(Length(), length > Length() - start ? Length() : start + length);
   const auto m = static_cast<Position>(query.size());
-  if (end - start < m || !IsWholeCharacters(query)) return -1;
+  if (end - start < m || !IsWholeCharacters(query))
+    return -1;
 
   const bool caseless =
       !(options & stMatchCase) &&
@@ -306,9 +327,11 @@ Position TextModel::Find(std::string_view query, Position start, Position length
     // The byte search finds candidates; only those on a character boundary count.
     for (Position from = start; end - from >= m;) {
       const char* hit = FindBytes(base + from, static_cast<std::size_t>(end - from), query);
-      if (!hit) return -1;
+      if (!hit)
+        return -1;
       const Position pos = hit - base;
-      if (MatchesAt(query, pos, options)) return pos;
+      if (MatchesAt(query, pos, options))
+        return pos;
       from = pos + 1;
     }
     return -1;

@@ -13,7 +13,8 @@ std::u16string NormalizeLineBreaks(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t brk = std::min(text.find_first_of(u"\r\n\u2028\u2029", i), text.size());
     out.append(text, i, brk - i);
-    if (brk == text.size()) break;
+    if (brk == text.size())
+      break;
     out += u"\r\n";
     i = brk + (text.compare(brk, 2, u"\r\n") == 0 ? 2 : 1);
   }

@@ -17,7 +17,8 @@ void AppendBreaks(std::u16string_view text, std::size_t from, std::size_t to,
                   std::vector<std::int64_t>& starts) {
   for (std::size_t i = from; i < to; ++i) {
     if (text[i] == u'\r') {
-      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (i + 1 < text.size() && text[i + 1] == u'\n')
+        ++i;
       starts.push_back(static_cast<std::int64_t>(i) + 1);
     } else if (text[i] == u'\n') {
       starts.push_back(static_cast<std::int64_t>(i) + 1);
@@ -42,9 +43,10 @@ std::string JoinedBig5(std::u16string_view text, std::int64_t from,
   std::int64_t start = from;
   for (std::size_t i = 0;; ++i) {
     const std::int64_t end = i < starts.size() ? TextEndBefore(text, starts[i]) : to;
-    big5 += big5::Encode(text.substr(static_cast<std::size_t>(start),
-                                     static_cast<std::size_t>(end - start)));
-    if (i == starts.size()) break;
+    big5 += big5::Encode(
+        text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    if (i == starts.size())
+      break;
     big5 += "\r\n";
     start = starts[i];
   }
@@ -60,7 +62,8 @@ std::size_t CodePointLength(std::u16string_view text, std::size_t i) noexcept {
 LinePoint LineMap::Walk(std::int64_t line, std::u16string_view text, std::string_view big5,
                         std::int64_t u16Goal, Position big5Goal) {
   LinePoint p;
-  if (line_ == line && point_.u16 <= u16Goal && point_.big5 <= big5Goal) p = point_;
+  if (line_ == line && point_.u16 <= u16Goal && point_.big5 <= big5Goal)
+    p = point_;
   const auto u16Size = static_cast<std::int64_t>(text.size());
   const auto big5Size = static_cast<Position>(big5.size());
   while (p.u16 < u16Size && p.big5 < big5Size) {
@@ -68,7 +71,8 @@ LinePoint LineMap::Walk(std::int64_t line, std::u16string_view text, std::string
         p.u16 + static_cast<std::int64_t>(CodePointLength(text, static_cast<std::size_t>(p.u16)));
     const Position b =
         p.big5 + static_cast<Position>(big5::CharLength(big5, static_cast<std::size_t>(p.big5)));
-    if (u16 > u16Goal || b > big5Goal) break;
+    if (u16 > u16Goal || b > big5Goal)
+      break;
     p = {u16, b};
   }
   line_ = line;
@@ -106,10 +110,12 @@ std::u16string_view WidgetText::Paragraph(std::size_t paragraph) const noexcept 
 }
 
 std::optional<WidgetText::Edit> WidgetText::Update(std::u16string now) {
-  if (now == text_) return std::nullopt;
+  if (now == text_)
+    return std::nullopt;
   const std::size_t common = std::min(now.size(), text_.size());
   std::size_t prefix = 0;
-  while (prefix < common && now[prefix] == text_[prefix]) ++prefix;
+  while (prefix < common && now[prefix] == text_[prefix])
+    ++prefix;
   std::size_t suffix = 0;
   while (suffix < common - prefix &&
          now[now.size() - 1 - suffix] == text_[text_.size() - 1 - suffix])
@@ -141,8 +147,7 @@ std::optional<WidgetText::Edit> WidgetText::Update(std::u16string now) {
   Edit edit;
   edit.first = static_cast<Position>(first);
   edit.count = static_cast<Position>(last - first + 1);
-  edit.lines =
-      JoinedBig5(now, start, inserted, toEnd ? newEnd : TextEndBefore(now, newEnd));
+  edit.lines = JoinedBig5(now, start, inserted, toEnd ? newEnd : TextEndBefore(now, newEnd));
 
   starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                 starts_.begin() + static_cast<std::ptrdiff_t>(last) + 1);

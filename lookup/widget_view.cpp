@@ -15,14 +15,17 @@ namespace {
 bool SameParagraphs(std::u16string_view a, std::u16string_view b) noexcept {
   std::size_t i = 0, j = 0;
   const auto breakAt = [](std::u16string_view t, std::size_t& k) {
-    if (t[k] != u'\r' && t[k] != u'\n') return false;
+    if (t[k] != u'\r' && t[k] != u'\n')
+      return false;
     k += t[k] == u'\r' && k + 1 < t.size() && t[k + 1] == u'\n' ? 2 : 1;
     return true;
   };
   while (i < a.size() && j < b.size()) {
     const bool ba = breakAt(a, i), bb = breakAt(b, j);
-    if (ba != bb) return false;
-    if (!ba && a[i++] != b[j++]) return false;
+    if (ba != bb)
+      return false;
+    if (!ba && a[i++] != b[j++])
+      return false;
   }
   return i == a.size() && j == b.size();
 }
@@ -32,7 +35,8 @@ bool SameParagraphs(std::u16string_view a, std::u16string_view b) noexcept {
 // --- text ---
 
 bool WidgetView::Replace(const std::u16string& text, std::string big5) {
-  if (held_) held_ = Held{}; // the new text starts with the caret at the top
+  if (held_)
+    held_ = Held{}; // the new text starts with the caret at the top
   replacing_ = true;
   bool took = false;
   try {
@@ -74,7 +78,8 @@ void WidgetView::LoadTable(const std::string& path) {
 }
 
 void WidgetView::WidgetTextChanged() noexcept {
-  if (replacing_) return;
+  if (replacing_)
+    return;
   textChanged_ = true;
   ForgetPlaces();
 }
@@ -101,15 +106,15 @@ TextModel& WidgetView::Model() {
     if (const auto edit = shown_.Update(ReadWidgetText())) {
       model_.ReplaceLines(edit->first, edit->count, edit->lines);
       // The lines of the paragraphs before the edit stay where they were.
-      paragraphLine_.resize(
-          std::min(paragraphLine_.size(), static_cast<std::size_t>(edit->first)));
+      paragraphLine_.resize(std::min(paragraphLine_.size(), static_cast<std::size_t>(edit->first)));
     }
   }
   return model_;
 }
 
 bool WidgetView::AskAheadOfNeed(std::size_t paragraphs) {
-  if (textChanged_) return false;
+  if (textChanged_)
+    return false;
   const std::size_t total = shown_.ParagraphCount();
   for (; paragraphs > 0 && paragraphLine_.size() < total; --paragraphs)
     paragraphLine_.push_back(WidgetLineOf(shown_.Start(paragraphLine_.size())).line);
@@ -131,8 +136,8 @@ std::int64_t WidgetView::WidgetPosition(Position pos) {
 
 Position WidgetView::Big5Position(std::int64_t widgetPosition) {
   TextModel& model = Model();
-  const std::int64_t at = std::clamp<std::int64_t>(
-      widgetPosition, 0, static_cast<std::int64_t>(shown_.Text().size()));
+  const std::int64_t at =
+      std::clamp<std::int64_t>(widgetPosition, 0, static_cast<std::int64_t>(shown_.Text().size()));
   const std::size_t paragraph = shown_.ParagraphOf(at);
   const auto line = static_cast<Position>(paragraph);
   const LinePoint p = map_.ToBig5(line, shown_.Paragraph(paragraph), model.TableLineText(line),
@@ -145,7 +150,8 @@ Position WidgetView::Big5Position(std::int64_t widgetPosition) {
 Position WidgetView::ViewLineFromPosition(Position pos) {
   const std::int64_t at = WidgetPosition(pos);
   const auto known = lineOf_.find(at);
-  if (known != lineOf_.end()) return known->second;
+  if (known != lineOf_.end())
+    return known->second;
   // A paragraph whose next one starts on the next view line is that one view line.
   const auto paragraph = static_cast<std::size_t>(
       model_.TableLineFromPosition(std::clamp<Position>(pos, 0, model_.Length())));
@@ -156,12 +162,14 @@ Position WidgetView::ViewLineFromPosition(Position pos) {
   }
   const WidgetLine line = WidgetLineOf(at);
   lineOf_.emplace(at, line.line);
-  if (line.start >= 0) lineStart_.emplace(line.line, line.start);
+  if (line.start >= 0)
+    lineStart_.emplace(line.line, line.start);
   return line.line;
 }
 
 Position WidgetView::ViewLineStart(Position viewLine) {
-  if (viewLine < 0) return -1;
+  if (viewLine < 0)
+    return -1;
   Model();
   auto known = lineStart_.find(viewLine);
   if (known == lineStart_.end()) {
@@ -180,13 +188,15 @@ Position WidgetView::HeldPosition(Position pos) {
 }
 
 Position WidgetView::SelStart() {
-  if (held_) return held_->start;
+  if (held_)
+    return held_->start;
   const WidgetRange range = ReadWidgetSelection();
   return Big5Position(std::min(range.start, range.end));
 }
 
 Position WidgetView::SelLength() {
-  if (held_) return held_->length;
+  if (held_)
+    return held_->length;
   const WidgetRange range = ReadWidgetSelection();
   return Big5Position(std::max(range.start, range.end)) -
          Big5Position(std::min(range.start, range.end));
@@ -230,7 +240,8 @@ void WidgetView::ShowSelection(Position start, Position end, bool scroll) {
 void WidgetView::BeginUpdate() { ++updateDepth_; }
 
 void WidgetView::EndUpdate() {
-  if (updateDepth_ == 0 || --updateDepth_ > 0 || !held_) return;
+  if (updateDepth_ == 0 || --updateDepth_ > 0 || !held_)
+    return;
   const Held selection = *held_;
   held_.reset();
   Show(selection);

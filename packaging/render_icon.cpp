@@ -22,7 +22,7 @@ namespace {
 constexpr int kSheetScale = 6;
 constexpr int kSheetGap = 12;
 
-int Sheet(const QStringList& args) {  // --sheet out.png icon.png...
+int Sheet(const QStringList& args) { // --sheet out.png icon.png...
   std::vector<QImage> icons;
   for (int i = 3; i < args.size(); ++i) {
     QImage icon(args[i]);
@@ -43,15 +43,15 @@ int Sheet(const QStringList& args) {  // --sheet out.png icon.png...
   }
   QImage sheet(std::max(width, enlargedWidth), tallest + enlargedTallest + 3 * kSheetGap,
                QImage::Format_ARGB32);
-  sheet.fill(QColor(0xE0, 0xE0, 0xE0));  // light grey: the icons' white and outline both show
+  sheet.fill(QColor(0xE0, 0xE0, 0xE0)); // light grey: the icons' white and outline both show
   QPainter painter(&sheet);
   int x = kSheetGap, enlargedX = kSheetGap;
   for (const QImage& icon : icons) {
     painter.drawImage(x, kSheetGap + tallest - icon.height(), icon);
     x += icon.width() + kSheetGap;
     if (icon.width() <= 32) {
-      const QImage enlarged = icon.scaled(icon.size() * kSheetScale, Qt::IgnoreAspectRatio,
-                                          Qt::FastTransformation);
+      const QImage enlarged =
+          icon.scaled(icon.size() * kSheetScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
       painter.drawImage(enlargedX, 2 * kSheetGap + tallest, enlarged);
       enlargedX += enlarged.width() + kSheetGap;
     }
@@ -67,9 +67,10 @@ int Sheet(const QStringList& args) {  // --sheet out.png icon.png...
 } // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);  // image format plugins are found through it
+  QCoreApplication app(argc, argv); // image format plugins are found through it
   const QStringList args = app.arguments();
-  if (args.size() >= 4 && args[1] == QLatin1String("--sheet")) return Sheet(args);
+  if (args.size() >= 4 && args[1] == QLatin1String("--sheet"))
+    return Sheet(args);
   bool sizeOk = false;
   const int size = args.size() == 4 ? args[3].toInt(&sizeOk) : 0;
   if (!sizeOk || size <= 0) {

@@ -23,7 +23,8 @@ void BM_FirstLookup(benchmark::State& state, std::string table, bool afterLayout
     form->Edit1->setFocus();
     // At once: no pass of the event loop more, for the background layout to use; the repaint
     // the focus asks for then falls into the time of the lookup.
-    if (afterLayout) Settle();
+    if (afterLayout)
+      Settle();
     state.ResumeTiming();
     const auto t0 = Clock::now();
     QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -31,12 +32,14 @@ void BM_FirstLookup(benchmark::State& state, std::string table, bool afterLayout
     state.SetIterationTime(Seconds(Clock::now() - t0));
     state.PauseTiming();
     state.counters["occurrences"] = form->ListBox1->count();
-    if (form->ListBox1->count() == 0) state.SkipWithError("the lookup found nothing");
+    if (form->ListBox1->count() == 0)
+      state.SkipWithError("the lookup found nothing");
     form.form.reset();
     Settle();
     state.ResumeTiming();
   }
-  if (afterLayout) state.counters["background_ms"] = backgroundMs;
+  if (afterLayout)
+    state.counters["background_ms"] = backgroundMs;
 }
 
 // Input as a user's comes, at random moments, posted from another thread: key presses into
@@ -53,7 +56,8 @@ public:
     QInputDevice::primaryKeyboard();
     window_.installEventFilter(this);
     const auto taken = [this] {
-      if (pending_ != Request::Key || handled_) return;
+      if (pending_ != Request::Key || handled_)
+        return;
       handled_ = true;
       busy = true;
       keyHandled.push_back(SincePosted());
@@ -67,9 +71,11 @@ public:
   ~InputProbe() override { Stop(); }
   // Before the window goes.
   void Stop() {
-    if (stop_) return;
+    if (stop_)
+      return;
     stop_ = true;
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable())
+      thread_.join();
     window_.removeEventFilter(this);
   }
   // Set by the main thread while it handled a request in the last pass of the loop.
@@ -144,7 +150,8 @@ private:
 };
 
 double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return -1;
+  if (v.empty())
+    return -1;
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
@@ -166,7 +173,8 @@ void BM_Responsiveness(benchmark::State& state, std::string table) {
       QCoreApplication::processEvents();
       const double ms = Seconds(Clock::now() - p0) * 1e3;
       longestPass = std::max(longestPass, ms);
-      if (!probe.busy) slices.push_back(ms);
+      if (!probe.busy)
+        slices.push_back(ms);
     }
     const double layoutMs = Seconds(Clock::now() - t0) * 1e3;
     probe.Stop();
@@ -236,7 +244,8 @@ void BM_LookupWindow(benchmark::State& state, std::string table, const bench::Qu
     state.SetIterationTime(Seconds(Clock::now() - t0));
   }
   state.counters["occurrences"] = form->ListBox1->count();
-  if (form->ListBox1->count() == 0) state.SkipWithError("the lookup found nothing");
+  if (form->ListBox1->count() == 0)
+    state.SkipWithError("the lookup found nothing");
 }
 
 // The same lookup in the core alone, over the in-memory view.
@@ -245,7 +254,8 @@ void BM_LookupCore(benchmark::State& state, std::string table, const bench::Quer
   view.SetText(TableBytes(table));
   lookup::MemoryList list;
   lookup::RunLookup(view, query->text, list);
-  for (auto _ : state) lookup::RunLookup(view, query->text, list);
+  for (auto _ : state)
+    lookup::RunLookup(view, query->text, list);
   state.counters["occurrences"] = static_cast<double>(list.items.size());
 }
 

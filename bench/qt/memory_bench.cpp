@@ -51,17 +51,21 @@ int MeasurePeakMemory(const std::string& kind, const std::string& dir, const Vie
 long ChildPeak(const std::string& kind, const std::string& table, double* readyMs) {
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return -1;
+  if (n <= 0)
+    return -1;
   self[n] = '\0';
   const ViewGeometry g = ViewOfWindow();
   const std::string command = std::string("'") + self + "' --peak-memory=" + kind + " '" +
                               tables->dirs.at(table) + "' " + g.Arguments() + " 2>/dev/null";
   FILE* out = popen(command.c_str(), "r");
-  if (!out) return -1;
+  if (!out)
+    return -1;
   long kib = -1;
   double ms = 0;
-  if (std::fscanf(out, "%ld %lf", &kib, &ms) != 2) kib = -1;
-  if (readyMs) *readyMs = ms;
+  if (std::fscanf(out, "%ld %lf", &kib, &ms) != 2)
+    kib = -1;
+  if (readyMs)
+    *readyMs = ms;
   pclose(out);
   return kib;
 }

@@ -26,7 +26,8 @@ public:
       // With repetitions, the median stands for the benchmark.
       std::string name = r.benchmark_name();
       if (r.run_type == Run::RT_Aggregate) {
-        if (r.aggregate_name != "median") continue;
+        if (r.aggregate_name != "median")
+          continue;
         name = r.run_name.str();
         medians_.insert(name);
       } else if (medians_.count(name)) {
@@ -34,8 +35,10 @@ public:
       }
       times_[name] = r.GetAdjustedRealTime();
       cpuTimes_[name] = r.GetAdjustedCPUTime();
-      if (!r.error_occurred) counters_[name] = r.counters;
-      if (r.benchmark_name().rfind("PeakMemory", 0) == 0 && !r.error_occurred) memory_ = r.counters;
+      if (!r.error_occurred)
+        counters_[name] = r.counters;
+      if (r.benchmark_name().rfind("PeakMemory", 0) == 0 && !r.error_occurred)
+        memory_ = r.counters;
     }
   }
   void Finalize() override {
@@ -46,13 +49,15 @@ public:
     for (const char* table : {"bundled", "16MiB"}) {
       const auto w = times_.find(std::string("Ready/window/") + table + "/manual_time");
       const auto b = times_.find(std::string("Ready/bare/") + table + "/manual_time");
-      if (w == times_.end() || b == times_.end()) continue;
+      if (w == times_.end() || b == times_.end())
+        continue;
       std::printf("  %-8s %9.2f ms / %9.2f ms = %.2fx\n", table, w->second, b->second,
                   w->second / b->second);
     }
     PrintFirstLookups();
     PrintResponsiveness();
-    if (memory_.empty()) return;
+    if (memory_.empty())
+      return;
     const auto m = [&](const char* name) { return static_cast<double>(memory_.at(name)); };
     std::printf("each the first in a fresh process:\n  16MiB    %9.2f ms / %9.2f ms = %.2fx\n",
                 m("fresh_window_ms"), m("fresh_bare_ms"),
@@ -128,7 +133,8 @@ private:
         cpu[i] = w ? CpuTime(names[i]) : -1;
         any |= w != nullptr;
       }
-      if (!any) continue;
+      if (!any)
+        continue;
       const auto c = Find(counters_, names[2]);
       const double background = c == counters_.end() || !c->second.count("background_ms")
                                     ? -1
@@ -143,7 +149,8 @@ private:
 
   void PrintResponsiveness() const {
     for (const auto& [name, c] : counters_) {
-      if (name.rfind("Responsiveness/", 0) != 0 || !c.count("slices")) continue;
+      if (name.rfind("Responsiveness/", 0) != 0 || !c.count("slices"))
+        continue;
       const auto v = [&](const char* key) { return static_cast<double>(c.at(key)); };
       std::printf(
           "\nwhile the view lays out %s in the background (goal: each under 16 ms)\n"
@@ -182,8 +189,7 @@ void RegisterAll() {
         ->UseManualTime()
         ->Iterations(iterations)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("FirstLookup/after_layout/" + t).c_str(), BM_FirstLookup, t,
-                                 true)
+    benchmark::RegisterBenchmark(("FirstLookup/after_layout/" + t).c_str(), BM_FirstLookup, t, true)
         ->UseManualTime()
         ->Iterations(iterations)
         ->Unit(benchmark::kMillisecond);
@@ -239,7 +245,8 @@ int main(int argc, char** argv) {
     return MeasurePeakMemory(argv[1] + 14, argv[2], ViewGeometry::FromArguments(argv + 3));
 
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
   TableDirs dirs;
   MakeTables(dirs, kTables, std::size(kTables));
   tables = &dirs;

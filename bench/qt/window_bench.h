@@ -4,13 +4,13 @@
 #pragma once
 
 #include "app/Unit1.h"
-#include "tests/support/form1_widgets.h"
 #include "bench/tables.h"
 #include "framework/qt/application.h"
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
 #include "lookup/table_file.h"
+#include "tests/support/form1_widgets.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -41,7 +41,6 @@
 #include <thread>
 #include <unistd.h>
 
-
 namespace windowbench {
 
 using Clock = std::chrono::steady_clock;
@@ -55,23 +54,26 @@ struct TableDirs {
   // table name -> the last character of its last line: looking it up lays out every line.
   std::map<std::string, bench::Query> lastLineQueries;
   ~TableDirs() {
-    if (!root.empty()) QDir(QString::fromStdString(root)).removeRecursively();
+    if (!root.empty())
+      QDir(QString::fromStdString(root)).removeRecursively();
   }
 };
 inline TableDirs* tables = nullptr;
 inline constexpr const char* kTables[] = {"bundled", "4MiB", "16MiB"};
 
 inline std::string TableBytes(const std::string& name) {
-  if (name == "bundled") return bench::BundledTable();
+  if (name == "bundled")
+    return bench::BundledTable();
   return bench::TableOfSize((name == "4MiB" ? 4u : 16u) << 20);
 }
 
 inline bench::Query LastLineQuery(const QString& text) {
   QString line = text; // breaks as CR LF
-  while (line.endsWith(u'\n') || line.endsWith(u'\r')) line.chop(1);
+  while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+    line.chop(1);
   line = line.mid(line.lastIndexOf(u'\n') + 1);
-  const qsizetype at = line.size() >= 2 && line.back().isLowSurrogate() ? line.size() - 2
-                                                                          : line.size() - 1;
+  const qsizetype at =
+      line.size() >= 2 && line.back().isLowSurrogate() ? line.size() - 2 : line.size() - 1;
   bench::Query query;
   query.text = line.mid(at).toStdU16String();
   query.big5 = lookup::big5::Encode(query.text);
@@ -82,7 +84,8 @@ inline bench::Query LastLineQuery(const QString& text) {
 inline void MakeTables(TableDirs& t, const char* const* names, std::size_t count) {
   std::string pattern =
       std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zhuyin-bench-XXXXXX";
-  if (!mkdtemp(pattern.data())) std::abort();
+  if (!mkdtemp(pattern.data()))
+    std::abort();
   t.root = pattern;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string name = names[i];
@@ -115,7 +118,8 @@ inline OpenWindow CreateWindowIn(const std::string& dir) {
   framework::Application->CreateForm(form);
   OpenWindow owned{std::unique_ptr<TForm1>(form), testsupport::Form1Widgets(*form)};
   owned->window->show();
-  if (!QTest::qWaitForWindowExposed(owned->window)) std::abort();
+  if (!QTest::qWaitForWindowExposed(owned->window))
+    std::abort();
   Settle();
   return owned;
 }
@@ -170,7 +174,8 @@ inline ViewGeometry ViewOfWindow() {
   return geometry;
 }
 
-inline std::unique_ptr<QPlainTextEdit> CreateBareWidget(const QString& text, const ViewGeometry& g) {
+inline std::unique_ptr<QPlainTextEdit> CreateBareWidget(const QString& text,
+                                                        const ViewGeometry& g) {
   auto edit = std::make_unique<QPlainTextEdit>();
   edit->setFont(g.font);
   edit->setWordWrapMode(static_cast<QTextOption::WrapMode>(g.wrapMode));
@@ -180,7 +185,8 @@ inline std::unique_ptr<QPlainTextEdit> CreateBareWidget(const QString& text, con
   edit->resize(g.size);
   edit->setPlainText(text);
   edit->show();
-  if (!QTest::qWaitForWindowExposed(edit.get())) std::abort();
+  if (!QTest::qWaitForWindowExposed(edit.get()))
+    std::abort();
   Settle();
   if (edit->viewport()->width() != g.viewportWidth) {
     std::fprintf(stderr, "the bare widget is %d pixels wide, the view %d\n",
@@ -200,7 +206,8 @@ inline void LayOutEveryLine(QPlainTextEdit& edit) {
 
 // Runs the event loop until the view has laid out every line in the background.
 inline void FinishBackgroundLayout(const testsupport::Form1Widgets& form) {
-  while (form.RichEdit1->LayingOut()) QCoreApplication::processEvents();
+  while (form.RichEdit1->LayingOut())
+    QCoreApplication::processEvents();
   Settle();
 }
 

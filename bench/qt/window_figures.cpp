@@ -2,8 +2,8 @@
 // the memory it then holds. Not a test: figures to read.
 // Usage: window_figures <phonetic.txt> [<MiB> ...]  (each size: the table repeated to that size)
 #include "app/Unit1.h"
-#include "tests/support/form1_widgets.h"
 #include "framework/qt/application.h"
+#include "tests/support/form1_widgets.h"
 
 #include <QDir>
 #include <QElapsedTimer>

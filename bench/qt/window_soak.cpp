@@ -35,7 +35,8 @@ namespace {
 long ResidentKiB() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::stol(line.substr(6));
   return -1;
 }
 
@@ -52,7 +53,8 @@ double HeapMiB() {
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   framework::TApplication application(argc, argv);
   framework::Application->Initialize();
   const int lookups = argc > 1 ? std::atoi(argv[1]) : 10000;
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
   bool noUndo = false, noEdits = false, renew = false;
   double maxGrowth = -1;
   for (int i = 3; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--max-growth=", 13) == 0) maxGrowth = std::atof(argv[i] + 13);
+    if (std::strncmp(argv[i], "--max-growth=", 13) == 0)
+      maxGrowth = std::atof(argv[i] + 13);
     noUndo |= std::string(argv[i]) == "--no-undo";
     noEdits |= std::string(argv[i]) == "--no-edits";
     renew |= std::string(argv[i]) == "--renew";
@@ -71,7 +74,8 @@ int main(int argc, char** argv) {
   TForm1& form = driver->CreateWithTable(bench::BundledTable());
   const testsupport::Form1Widgets ui(form);
   driver->ShowAndActivate();
-  if (noUndo) ui.RichEdit1->document()->setUndoRedoEnabled(false);
+  if (noUndo)
+    ui.RichEdit1->document()->setUndoRedoEnabled(false);
 
   testsupport::SoakStep soak(*driver, form, seed, bench::CommonQuery().text);
   const int tenth = std::max(1, lookups / 10);
@@ -80,11 +84,14 @@ int main(int argc, char** argv) {
   std::printf("%8s %10s %10s %12s %10s %8s %10s\n", "lookups", "RSS MiB", "heap MiB", "undo steps",
               "seconds", "lines", "bytes");
   for (int n = 1; n <= lookups; ++n) {
-    if (!soak.Step(n, !noEdits)) return 1;
-    if (renew && n % tenth == 0) ui.RichEdit1->SetText(ui.RichEdit1->Text());
+    if (!soak.Step(n, !noEdits))
+      return 1;
+    if (renew && n % tenth == 0)
+      ui.RichEdit1->SetText(ui.RichEdit1->Text());
     if (n % tenth == 0 || n == lookups) {
       const double heap = HeapMiB();
-      if (n == tenth) heapAtTenth = heap;
+      if (n == tenth)
+        heapAtTenth = heap;
       std::printf("%8d %10.1f %10.1f %12d %10.1f %8d %10lld\n", n, ResidentKiB() / 1024.0, heap,
                   ui.RichEdit1->document()->availableUndoSteps(),
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),

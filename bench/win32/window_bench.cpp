@@ -11,6 +11,7 @@
 //          and asked the same questions; then the same lookups repeated. With --runs, each
 //          <n> times in fresh windows, and the medians
 #include "app/Unit1.h"
+#include "framework/rich_edit.h"
 #include "framework/win32/application.h"
 #include "framework/win32/controls.h"
 #include "framework/win32/fonts.h"
@@ -20,7 +21,6 @@
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
 #include "lookup/table_file.h"
-#include "framework/rich_edit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -165,7 +165,8 @@ double BareFirstLookup(const std::wstring& text, const std::wstring& query, HFON
   HWND top = ShowBare(text, font, true);
   HWND edit = GetWindow(top, GW_CHILD);
   std::vector<LONG> at;
-  for (std::size_t i = text.find(query); i != std::wstring::npos; i = text.find(query, i + query.size()))
+  for (std::size_t i = text.find(query); i != std::wstring::npos;
+       i = text.find(query, i + query.size()))
     at.push_back(static_cast<LONG>(i));
   *occurrences = at.size();
   Idle(seconds);
@@ -195,9 +196,8 @@ int LargeTables(const std::string& bundled, const std::string& sizes, double sec
       framework::win32::CreateDesignFont({"MS Sans Serif", -11, framework::CHINESEBIG5_CHARSET}, 96,
                                          96, framework::win32::kBig5Sample);
   // A folder of this process's own: another run (CI's brief one) may be using the same prefix.
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
-      ("win32_large_bench_" + std::to_string(GetCurrentProcessId()));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("win32_large_bench_" + std::to_string(GetCurrentProcessId()));
   std::filesystem::create_directories(dir);
   std::printf("%8s %6s %8s %10s %10s %10s %6s %10s %10s %6s %12s\n", "table", "query", "lines",
               "ready ms", "first ms", "bare ms", "ratio", "first cpu", "bare cpu", "ratio",
@@ -246,8 +246,8 @@ int LargeTables(const std::string& bundled, const std::string& sizes, double sec
         delete form;
         Settle();
         double bareCpu = 0;
-        const double bare = BareFirstLookup(controlText, framework::win32::Wide(query),
-                                            font.get(), seconds, &occurrences, &bareCpu);
+        const double bare = BareFirstLookup(controlText, framework::win32::Wide(query), font.get(),
+                                            seconds, &occurrences, &bareCpu);
         row("", ready, first, bare, firstCpu, bareCpu, repeated);
         firsts.push_back(first);
         bares.push_back(bare);
@@ -300,7 +300,8 @@ int main(int argc, char* argv[]) {
 
   if (argc > 3 && std::string(argv[2]) == "--large") {
     std::ifstream in(std::filesystem::u8path(table), std::ios::binary);
-    const std::string bundled((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bundled((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     std::vector<std::u16string> queries;
     int runs = 1;
     for (int i = 5; i < argc; ++i) {
@@ -308,8 +309,9 @@ int main(int argc, char* argv[]) {
       if (arg.rfind("--runs=", 0) == 0)
         runs = std::max(1, std::atoi(arg.c_str() + 7));
       else // U+7684: 的
-        queries.push_back(std::u16string(
-            1, static_cast<char16_t>(std::strtoul(arg.c_str() + (arg[0] == 'U' ? 2 : 0), nullptr, 16))));
+        queries.push_back(
+            std::u16string(1, static_cast<char16_t>(std::strtoul(
+                                  arg.c_str() + (arg[0] == 'U' ? 2 : 0), nullptr, 16))));
     }
     if (queries.empty())
       queries = {u"的", u"ˋ"};

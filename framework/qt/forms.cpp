@@ -28,7 +28,9 @@ Control* Make(QWidget* parent, const ControlDescription& d, double pixelsPerInch
 }
 
 // The program's control behind one of the toolkit's.
-framework::TControl* ControlOf(QWidget* widget) { return dynamic_cast<framework::TControl*>(widget); }
+framework::TControl* ControlOf(QWidget* widget) {
+  return dynamic_cast<framework::TControl*>(widget);
+}
 
 } // namespace
 
@@ -42,7 +44,7 @@ std::vector<TControl*> BuildWindow(FormWindow& window, const FormDescription& d)
 
 FormWindow::FormWindow(TForm& form)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       form_(form), scroller_(new QScrollArea(this)), client_(new QWidget) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

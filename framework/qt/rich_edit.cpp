@@ -129,7 +129,8 @@ void TRichEdit::OnContentsChange(int position, int, int charsAdded) {
   BreakLineSeparators(position, charsAdded);
   // Blocks before the one holding `position` keep their layout.
   const QTextDocument* doc = document();
-  const int first = doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1)).blockNumber();
+  const int first =
+      doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1)).blockNumber();
   laidOut_ = std::min(laidOut_, first - 1);
   laidOutBlock_ = QTextBlock();
   WidgetTextChanged();
@@ -253,8 +254,8 @@ void TRichEdit::LayOutSlice() {
 bool TRichEdit::LayOutNextBlock() {
   // Blocks are laid out in order: the next one is a step away, where finding it by its number
   // walks the document's block tree.
-  const QTextBlock next = laidOutBlock_.isValid() ? laidOutBlock_.next()
-                                                  : document()->findBlockByNumber(laidOut_ + 1);
+  const QTextBlock next =
+      laidOutBlock_.isValid() ? laidOutBlock_.next() : document()->findBlockByNumber(laidOut_ + 1);
   if (!next.isValid())
     return false;
   // The plain text layout lays a block out lazily; asking for its bounds makes it do so, at
@@ -270,8 +271,8 @@ bool TRichEdit::LayOutNextBlock() {
 lookup::WidgetLine TRichEdit::WidgetLineOf(std::int64_t pos) {
   DeliverPendingResize();
   const QTextDocument* doc = document();
-  const QTextBlock block = doc->findBlock(
-      static_cast<int>(std::clamp<std::int64_t>(pos, 0, doc->characterCount() - 1)));
+  const QTextBlock block =
+      doc->findBlock(static_cast<int>(std::clamp<std::int64_t>(pos, 0, doc->characterCount() - 1)));
   if (laidOut_ + 1 < doc->blockCount()) {
     while (laidOut_ < block.blockNumber() && LayOutNextBlock()) {
     }

@@ -9,6 +9,6 @@
 int main() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const int error = xcb_connection_has_error(connection);
-  xcb_disconnect(connection);  // also frees the object of a failed connection
+  xcb_disconnect(connection); // also frees the object of a failed connection
   return error == 0 ? 0 : 1;
 }

@@ -82,5 +82,4 @@ private:
   bool comInitialized_ = false;
 };
 
-
 } // namespace framework

@@ -34,8 +34,8 @@ HRESULT AnnotateName(HWND window, const std::u16string* name) {
     return services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                     PROPID_ACC_NAME, Wide(*name).c_str());
   MSAAPROPID property = PROPID_ACC_NAME;
-  return services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                  &property, 1);
+  return services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property,
+                                  1);
 }
 } // namespace
 

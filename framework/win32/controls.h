@@ -11,7 +11,7 @@
 
 namespace framework {
 class FormWindow;
-}
+} // namespace framework
 
 namespace framework::win32 {
 

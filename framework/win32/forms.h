@@ -16,7 +16,7 @@ namespace framework {
 
 namespace win32 {
 class ControlWindow;
-}
+} // namespace win32
 
 class FormWindow {
 public:

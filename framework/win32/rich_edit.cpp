@@ -72,7 +72,6 @@ private:
   HWND window_;
 };
 
-
 } // namespace
 
 TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
@@ -99,8 +98,7 @@ TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
   SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, d.wordWrap ? 0 : 1); // 0: wrap at the width
   SendMessageW(Handle(), EM_SETEVENTMASK, 0, ENM_CHANGE);
-  SendMessageW(Handle(), EM_SETOLECALLBACK, 0,
-               reinterpret_cast<LPARAM>(&PlainTextOnly()));
+  SendMessageW(Handle(), EM_SETOLECALLBACK, 0, reinterpret_cast<LPARAM>(&PlainTextOnly()));
   defaultLimit_ = TextLimit();
   if (hideSelection_)
     ShowSelectionHighlight(false);
@@ -196,9 +194,7 @@ void TRichEdit::ShowWidgetSelection(std::int64_t start, std::int64_t end, bool s
 
 // --- paste ---
 
-bool TRichEdit::ReadOnly() const {
-  return GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY;
-}
+bool TRichEdit::ReadOnly() const { return GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY; }
 
 void TRichEdit::ReplaceSelection(std::u16string_view text) {
   const std::wstring paragraphs = ControlForm(lookup::NormalizeLineBreaks(text));
@@ -303,8 +299,8 @@ std::optional<LRESULT> TRichEdit::OnKeyDown(WPARAM w) {
       MessageBeep(MB_ICONERROR);
     return 0;
   }
-  if (w == VK_RETURN && WantReturns && GetKeyState(VK_SHIFT) < 0 &&
-      GetKeyState(VK_CONTROL) >= 0 && !ReadOnly()) {
+  if (w == VK_RETURN && WantReturns && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0 &&
+      !ReadOnly()) {
     // Shift+Enter breaks the line as Enter does: the view knows one kind of line break.
     ReplaceSelection(u"\r");
     swallowReturnChar_ = true;

@@ -20,8 +20,8 @@
 #include <windowsx.h>
 
 #include <commctrl.h>
-#include <richedit.h>
 #include <imm.h>
+#include <richedit.h>
 
 #undef ANSI_CHARSET
 #undef DEFAULT_CHARSET

@@ -28,7 +28,7 @@ struct Result {
 };
 
 Result RunChecker(const std::vector<std::string>& args, const std::string& dir = ".",
-           Language language = Language::English) {
+                  Language language = Language::English) {
   std::string out, err;
   const int status = checker::Run(args, dir, language, out, err);
   return {status, out, err};
@@ -135,11 +135,15 @@ TEST(TableCheck, MessagesAreChineseUnderAChineseLocale) {
   const struct {
     const char* locale;
     Language language;
-  } locales[] = {{"zh_TW.UTF-8", Language::Chinese}, {"zh-TW", Language::Chinese},
-                 {"zh_HK", Language::Chinese},       {"zh", Language::Chinese},
-                 {"C.UTF-8", Language::English},     {"en_US.UTF-8", Language::English},
+  } locales[] = {{"zh_TW.UTF-8", Language::Chinese},
+                 {"zh-TW", Language::Chinese},
+                 {"zh_HK", Language::Chinese},
+                 {"zh", Language::Chinese},
+                 {"C.UTF-8", Language::English},
+                 {"en_US.UTF-8", Language::English},
                  {"", Language::English}};
-  for (const auto& l : locales) EXPECT_EQ(checker::LanguageOf(l.locale), l.language) << l.locale;
+  for (const auto& l : locales)
+    EXPECT_EQ(checker::LanguageOf(l.locale), l.language) << l.locale;
 }
 
 TEST(TableCheck, ExitStatusOptionsAndUnreadableFiles) {
@@ -193,7 +197,8 @@ TEST(Syllables, EverySyllableOfTheBundledTableIsInTheCoresList) {
     const std::u16string line = table.text.substr(start, end - start);
     std::u16string symbols;
     for (const char16_t c : line.substr(0, line.find(u'=')))
-      if (!lookup::zhuyin::IsToneMark(c)) symbols += c;
+      if (!lookup::zhuyin::IsToneMark(c))
+        symbols += c;
     EXPECT_TRUE(lookup::zhuyin::IsSyllable(symbols)) << lookup::big5::ToUtf8(line);
     start = end + 2;
   }

@@ -48,9 +48,11 @@ int ViewBlocks(const QWidget& window) {
 
 bool ViewEmpty(const QWidget& window) {
   for (const auto* view : window.findChildren<QPlainTextEdit*>())
-    if (!view->document()->isEmpty()) return false;
+    if (!view->document()->isEmpty())
+      return false;
   for (const auto* view : window.findChildren<QTextEdit*>())
-    if (!view->document()->isEmpty()) return false;
+    if (!view->document()->isEmpty())
+      return false;
   return true;
 }
 
@@ -58,29 +60,34 @@ bool ViewEmpty(const QWidget& window) {
 // modal box before the main window, so a box is looked for first; a shown main window whose view
 // holds text means the table was loaded.
 class LaunchProbe : public QObject {
- public:
+public:
   LaunchProbe() {
     clock_.start();
     connect(&timer_, &QTimer::timeout, this, &LaunchProbe::Poll);
     timer_.start(20);
   }
 
- private:
+private:
   void Poll() {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-      if (!window->isVisible()) continue;
+      if (!window->isVisible())
+        continue;
       if (const auto* box = qobject_cast<QMessageBox*>(window))
         Report("error box: " + box->text());
-      if (qobject_cast<QDialog*>(window)) Report("dialog: " + window->windowTitle());
+      if (qobject_cast<QDialog*>(window))
+        Report("dialog: " + window->windowTitle());
     }
     for (QWidget* window : windows) {
-      if (!window->isVisible() || ViewBlocks(*window) < 0) continue;
+      if (!window->isVisible() || ViewBlocks(*window) < 0)
+        continue;
       if (!ViewEmpty(*window))
         Report(QString("loaded %1 lines").arg(ViewBlocks(*window)));
-      if (clock_.elapsed() > 2000) Report("window shown with an empty view");
+      if (clock_.elapsed() > 2000)
+        Report("window shown with an empty view");
     }
-    if (clock_.elapsed() > kDeadlineMs) Report("no window");
+    if (clock_.elapsed() > kDeadlineMs)
+      Report("no window");
   }
 
   QElapsedTimer clock_;
@@ -91,7 +98,7 @@ class LaunchProbePlugin : public QGenericPlugin {
   Q_OBJECT
   Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "launch_probe.json")
 
- public:
+public:
   QObject* create(const QString& key, const QString&) override {
     return key == "zl-launch-probe" ? new LaunchProbe : nullptr;
   }

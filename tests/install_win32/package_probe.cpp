@@ -183,9 +183,9 @@ int Version(const wchar_t* file) {
     return 0;
   const auto* translations = static_cast<const Translation*>(value);
   const UINT count = length / sizeof(Translation);
-  static const wchar_t* const names[] = {L"CompanyName",      L"FileDescription", L"FileVersion",
-                                         L"InternalName",     L"LegalCopyright",
-                                         L"OriginalFilename", L"ProductName",     L"ProductVersion"};
+  static const wchar_t* const names[] = {L"CompanyName",  L"FileDescription", L"FileVersion",
+                                         L"InternalName", L"LegalCopyright",  L"OriginalFilename",
+                                         L"ProductName",  L"ProductVersion"};
   for (UINT i = 0; i < count; ++i) {
     wchar_t block[16];
     std::swprintf(block, 16, L"%04x%04x", translations[i].language, translations[i].codePage);
@@ -202,8 +202,8 @@ int Version(const wchar_t* file) {
 
 int Values(const wchar_t* root, const wchar_t* name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(std::wcscmp(root, L"HKCU") == 0 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
-                    name, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+  if (RegOpenKeyExW(std::wcscmp(root, L"HKCU") == 0 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, name,
+                    0, KEY_READ, &key) != ERROR_SUCCESS) {
     std::printf("no key\n");
     return 1;
   }

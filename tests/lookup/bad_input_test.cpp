@@ -161,7 +161,8 @@ TEST(BadInput, TableOf64MiBLoadsAndItsLastLineIsFound) {
   const std::size_t lineCount = (64u << 20) / line.size();
   std::string content;
   content.reserve(lineCount * line.size() + 16);
-  for (std::size_t i = 0; i < lineCount; ++i) content += line;
+  for (std::size_t i = 0; i < lineCount; ++i)
+    content += line;
   content += B5("ㄌㄨㄥˊ=龍");
   ScratchDir dir;
   MemoryView view;
@@ -176,7 +177,8 @@ TEST(BadInput, TableOf64MiBLoadsAndItsLastLineIsFound) {
 TEST(BadInput, SingleLineOfSeveralMiB) {
   const std::size_t count = 3u << 20; // characters of two bytes after "ㄅ="
   std::string content = B5("ㄅ=");
-  for (std::size_t i = 0; i < count; ++i) content += B5("八");
+  for (std::size_t i = 0; i < count; ++i)
+    content += B5("八");
   content += B5("龍");
   MemoryView view(60);
   view.SetText(content);
@@ -209,7 +211,8 @@ TEST(LineQueries, AnswerTheSameInAnyOrder) {
   // ASCII lines of 0 to 22 bytes wrapped every 7 positions: line i has i % 23 bytes.
   constexpr Position kWidth = 7;
   std::string text;
-  for (int i = 0; i < 300; ++i) text += std::string(static_cast<std::size_t>(i % 23), 'a') + "\r\n";
+  for (int i = 0; i < 300; ++i)
+    text += std::string(static_cast<std::size_t>(i % 23), 'a') + "\r\n";
 
   // The expected answers, from the wrap rule alone: for each position, its table and view line.
   struct Expected {
@@ -223,7 +226,8 @@ TEST(LineQueries, AnswerTheSameInAnyOrder) {
       const Position inLine = pos - lineStart;
       const bool lineEnd =
           pos == static_cast<Position>(t.size()) || t[pos] == '\r' || t[pos] == '\n';
-      if (inLine > 0 && inLine % kWidth == 0 && !lineEnd) e.viewLineStarts.push_back(pos), ++view;
+      if (inLine > 0 && inLine % kWidth == 0 && !lineEnd)
+        e.viewLineStarts.push_back(pos), ++view;
       e.tableLine.push_back(table);
       e.viewLine.push_back(view);
       if (pos < static_cast<Position>(t.size()) && t[pos] == '\n') {
@@ -250,7 +254,8 @@ TEST(LineQueries, AnswerTheSameInAnyOrder) {
     }
   };
   std::vector<Position> all(text.size() + 1);
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<Position>(i);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    all[i] = static_cast<Position>(i);
   check("forward", all);
   check("backward", {all.rbegin(), all.rend()});
   std::shuffle(all.begin(), all.end(), random);
@@ -259,7 +264,8 @@ TEST(LineQueries, AnswerTheSameInAnyOrder) {
   // The last answers stand near the end; now the text keeps only its first 20 lines.
   model.ReplaceLines(20, model.TableLineCount() - 20, "");
   std::vector<Position> shorter(static_cast<std::size_t>(model.Length()) + 1);
-  for (std::size_t i = 0; i < shorter.size(); ++i) shorter[i] = static_cast<Position>(i);
+  for (std::size_t i = 0; i < shorter.size(); ++i)
+    shorter[i] = static_cast<Position>(i);
   std::shuffle(shorter.begin(), shorter.end(), random);
   check("after an edit", shorter);
 }

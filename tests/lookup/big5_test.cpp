@@ -55,11 +55,10 @@ struct CodePointRange {
   char32_t first, last;
 };
 constexpr CodePointRange kDefaultIgnorable[] = {
-    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
-    {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},
-    {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
-    {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
-    {0xE0000, 0xE0FFF},
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
 std::u16string Utf16(char32_t c) {
@@ -113,8 +112,8 @@ TEST(Big5, CanonicalTextSplitsIntoWholeCharactersByTheLeadByteRule) {
       const std::string canonical = CanonicalText(bytes);
       std::size_t i = 0;
       while (i < canonical.size()) {
-        const bool lone = big5::IsLeadByte(static_cast<unsigned char>(canonical[i])) &&
-                          i + 1 == canonical.size();
+        const bool lone =
+            big5::IsLeadByte(static_cast<unsigned char>(canonical[i])) && i + 1 == canonical.size();
         ASSERT_FALSE(lone) << std::hex << lead << " " << trail;
         i += big5::CharLength(canonical, i);
       }

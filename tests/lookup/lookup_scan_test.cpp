@@ -16,13 +16,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const char kTable[] =
-    "ㄅㄚ=八巴叭\n"
-    "ㄅㄚˋ=八爸\n"
-    "ㄇ=ㄈ=媽\n"
-    "一二三\n"
-    "ab=Ab aB ab\n"
-    "ㄨˋ=兀";
+const char kTable[] = "ㄅㄚ=八巴叭\n"
+                      "ㄅㄚˋ=八爸\n"
+                      "ㄇ=ㄈ=媽\n"
+                      "一二三\n"
+                      "ab=Ab aB ab\n"
+                      "ㄨˋ=兀";
 
 } // namespace
 
@@ -32,17 +31,22 @@ TEST(LookupScan, ListsEveryOccurrenceWithRowColumnAndReading) {
     const char* query;
     Lines expected;
   } cases[] = {
-      {"reading of two symbols: first character at column 6", "巴",
+      {"reading of two symbols: first character at column 6",
+       "巴",
        {"第 1 列 : 第 8 行，注音為： ㄅㄚ"}},
-      {"one character in two lines with two readings", "八",
+      {"one character in two lines with two readings",
+       "八",
        {"第 1 列 : 第 6 行，注音為： ㄅㄚ", "第 2 列 : 第 8 行，注音為： ㄅㄚˋ"}},
-      {"a Zhuyin symbol matched inside readings", "ㄚ",
+      {"a Zhuyin symbol matched inside readings",
+       "ㄚ",
        {"第 1 列 : 第 3 行，注音為： ㄅㄚ", "第 2 列 : 第 3 行，注音為： ㄅㄚˋ"}},
       {"line with two =: reading before the first", "媽", {"第 3 列 : 第 7 行，注音為： ㄇ"}},
       {"line without =: empty reading after the blank", "二", {"第 4 列 : 第 3 行，注音為： "}},
-      {"Latin letters match only in the same case", "ab",
+      {"Latin letters match only in the same case",
+       "ab",
        {"第 5 列 : 第 1 行，注音為： ab", "第 5 列 : 第 10 行，注音為： ab"}},
-      {"an ASCII letter never matches the trail byte of 兀 (A4 61)", "a",
+      {"an ASCII letter never matches the trail byte of 兀 (A4 61)",
+       "a",
        {"第 5 列 : 第 1 行，注音為： ab", "第 5 列 : 第 7 行，注音為： ab",
         "第 5 列 : 第 10 行，注音為： ab"}},
       {"a query of several characters", "八巴叭", {"第 1 列 : 第 6 行，注音為： ㄅㄚ"}},
@@ -105,8 +109,12 @@ TEST(LookupScan, WrappedLinesGiveTheViewRowAndTheTableLinesReading) {
     Lines expected;
   } cases[] = {
       {"on the wrapped remainder", "叭", {"第 2 列 : 第 3 行，注音為： ㄅㄚ"}},
-      {"across the wrap: row and column of its start", "八巴", {"第 1 列 : 第 6 行，注音為： ㄅㄚ"}},
-      {"the next table line counts after both view lines", "趴", {"第 3 列 : 第 4 行，注音為： ㄆ"}},
+      {"across the wrap: row and column of its start",
+       "八巴",
+       {"第 1 列 : 第 6 行，注音為： ㄅㄚ"}},
+      {"the next table line counts after both view lines",
+       "趴",
+       {"第 3 列 : 第 4 行，注音為： ㄆ"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,5 +125,6 @@ TEST(LookupScan, WrappedLinesGiveTheViewRowAndTheTableLinesReading) {
 }
 
 TEST(LookupScan, ResultLineSeparatorsAreExact) {
-  EXPECT_EQ(testsupport::U8(lookup::ResultLine(12, -3, B5("ㄅ"))), "第 12 列 : 第 -3 行，注音為： ㄅ");
+  EXPECT_EQ(testsupport::U8(lookup::ResultLine(12, -3, B5("ㄅ"))),
+            "第 12 列 : 第 -3 行，注音為： ㄅ");
 }

@@ -44,7 +44,8 @@ TEST(RtfReader, ReadsTextBreaksAndSpecialCharacters) {
       {"text after the outermost group is not read", "{\\rtf1 a}b{c\\", u"a"},
       {"empty document", "{\\rtf1}", u""},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases)
+    Check(c);
 }
 
 // A Big5 character arrives in pieces: the bytes of a run are decoded together, wherever
@@ -63,7 +64,8 @@ TEST(RtfReader, DecodesByteRunsAsCodePage950) {
       {"lead alone before a Unicode character", "{\\rtf1 \\'a4\\u20108?}", u"\uFFFD二"},
       {"lead alone at the end", "{\\rtf1 a\\'a4}", u"a\uFFFD"},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases)
+    Check(c);
 }
 
 TEST(RtfReader, ReadsUnicodeCharactersAndSkipsTheirFallback) {
@@ -80,7 +82,8 @@ TEST(RtfReader, ReadsUnicodeCharactersAndSkipsTheirFallback) {
       {"a brace ends the fallback", "{\\rtf1\\uc3 {\\u19968}ab}", u"一ab"},
       {"uc is scoped to its group", "{\\rtf1{\\uc2 \\u19968 ab}\\u19968 ab}", u"一一b"},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases)
+    Check(c);
 }
 
 TEST(RtfReader, SkipsDestinationsAndBinaryData) {
@@ -95,7 +98,8 @@ TEST(RtfReader, SkipsDestinationsAndBinaryData) {
       {"binary data in a skipped group", "{\\rtf1{\\pict\\bin2 }}}x}", u"x"},
       {"empty binary data", "{\\rtf1 a\\bin0 b}", u"ab"},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases)
+    Check(c);
 }
 
 TEST(RtfReader, ReadsATableSavedByAWordProcessor) {
@@ -133,7 +137,8 @@ TEST(RtfReader, RejectsWhatIsNotRtfOrIsMalformed) {
       {"Unicode value below -32768", "{\\rtf1 \\u-32769?}", std::nullopt},
       {"negative fallback length", "{\\rtf1\\uc-1 a}", std::nullopt},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases)
+    Check(c);
 }
 
 // The cap counts the outermost group; deeper input is rejected as soon as the cap is passed,

@@ -49,13 +49,22 @@ TEST(TableEncoding, TheBytesDecideTheEncodingAndBrokenPlacesShow) {
        lookup::big5::Decode("a\xE4\xB8")},
       {"valid UTF-8", "a=" + yi, TableEncoding::Utf8, u"a=一"},
       {"UTF-8 BOM, a sequence cut short, an overlong lead, a surrogate",
-       "\xEF\xBB\xBF" "a\xE4\xB8" "b\xC0" "c\xED\xA0\x80", TableEncoding::Utf8Bom,
-       u"a\uFFFDb\uFFFDc\uFFFD\uFFFD\uFFFD"},
-      {"UTF-8 BOM before rich text: plain text", "\xEF\xBB\xBF{\\rtf1 a}",
-       TableEncoding::Utf8Bom, u"{\\rtf1 a}"},
-      {"UTF-16 LE BOM, then an odd length", std::string("\xFF\xFE" "a\0b", 5),
+       "\xEF\xBB\xBF"
+       "a\xE4\xB8"
+       "b\xC0"
+       "c\xED\xA0\x80",
+       TableEncoding::Utf8Bom, u"a\uFFFDb\uFFFDc\uFFFD\uFFFD\uFFFD"},
+      {"UTF-8 BOM before rich text: plain text", "\xEF\xBB\xBF{\\rtf1 a}", TableEncoding::Utf8Bom,
+       u"{\\rtf1 a}"},
+      {"UTF-16 LE BOM, then an odd length",
+       std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
        TableEncoding::Utf16LeBom, u"a\uFFFD"},
-      {"UTF-16 LE, an unpaired surrogate", std::string("\xFF\xFE\x00\xD8" "a\0", 6),
+      {"UTF-16 LE, an unpaired surrogate",
+       std::string("\xFF\xFE\x00\xD8"
+                   "a\0",
+                   6),
        TableEncoding::Utf16LeBom, u"\uFFFDa"},
       {"UTF-16 BE, an astral character and a lone low surrogate",
        std::string("\xFE\xFF\xD8\x40\xDC\x00\xDC\x00", 8), TableEncoding::Utf16BeBom,

@@ -98,8 +98,8 @@ TEST(TableFile, RichTextGivesTheSameTableAsPlainText) {
   const std::string rtf =
       "{\\rtf1\\ansi\\ansicpg950\\deff0{\\fonttbl{\\f0\\fnil\\fcharset136 PMingLiU;}}\r\n"
       "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
-      "\\pard\\f0\\fs20 " + RtfEscaped(B5("ㄅㄚ=八巴")) + "\\par\r\n" +
-      RtfEscaped(B5("ㄆㄚ=趴")) + "\r\n}";
+      "\\pard\\f0\\fs20 " +
+      RtfEscaped(B5("ㄅㄚ=八巴")) + "\\par\r\n" + RtfEscaped(B5("ㄆㄚ=趴")) + "\r\n}";
   auto fromPlain = LoadTableContent(plain);
   auto fromRich = LoadTableContent(rtf);
   ASSERT_TRUE(fromPlain && fromRich);
@@ -122,7 +122,10 @@ TEST(TableFile, UndefinedBytesAndEmptyFilesLoad) {
   } cases[] = {
       {"empty", "", ""},
       {"lone lead before a break", "\xA4\nx", "?\r\nx"},
-      {"unassigned pair", "a\xA3\xFE" "b", "a?b"},
+      {"unassigned pair",
+       "a\xA3\xFE"
+       "b",
+       "a?b"},
       {"NUL bytes, shown as U+FFFD", std::string("a\0b", 3), "a?b"},
   };
   for (const auto& c : cases) {

@@ -40,11 +40,13 @@ bool UnderWine() {
 // The reason the message gives for `error`: under Wine its text as written here, so that the
 // trimming is seen on the real text; elsewhere the system's text with its end trimmed.
 std::string Reason(DWORD error, const char* wineText) {
-  if (UnderWine()) return wineText;
+  if (UnderWine())
+    return wineText;
   wchar_t text[512];
   DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                            error, 0, text, 512, nullptr);
-  while (n > 0 && (text[n - 1] <= L' ' || text[n - 1] == L'.')) --n;
+  while (n > 0 && (text[n - 1] <= L' ' || text[n - 1] == L'.'))
+    --n;
   return lookup::big5::ToUtf8(std::u16string(text, text + n));
 }
 
@@ -54,7 +56,8 @@ public:
       : h_(CreateFileW(Wide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   ~Handle() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    if (h_ != INVALID_HANDLE_VALUE)
+      CloseHandle(h_);
   }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
@@ -72,7 +75,8 @@ public:
     ok_ = n > 0 && n < MAX_PATH && SetCurrentDirectoryW(Wide(dir).c_str());
   }
   ~CurrentFolder() {
-    if (ok_) SetCurrentDirectoryW(previous_);
+    if (ok_)
+      SetCurrentDirectoryW(previous_);
   }
   CurrentFolder(const CurrentFolder&) = delete;
   CurrentFolder& operator=(const CurrentFolder&) = delete;

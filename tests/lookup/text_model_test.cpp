@@ -46,7 +46,8 @@ TEST(TextModelFind, NeverMatchesInsideADoubleByteCharacter) {
       {"caseless still skips trail bytes", B5("兀A"), "a", 0, 2},
       {"whole word: inside a word", "cat concat cat", "cat", stWholeWord | stMatchCase, 0},
       {"whole word: skips a suffix match", "concat cat", "cat", stWholeWord | stMatchCase, 7},
-      {"whole word: the trail of 兀 is no letter", B5("兀cat"), "cat", stWholeWord | stMatchCase, 2},
+      {"whole word: the trail of 兀 is no letter", B5("兀cat"), "cat", stWholeWord | stMatchCase,
+       2},
       {"whole word: digit after", "cat1 cat", "cat", stWholeWord | stMatchCase, 5},
       {"empty query", "abc", "", stMatchCase, -1},
       {"CR LF is two positions", "a\r\nb", "b", stMatchCase, 3},
@@ -95,8 +96,14 @@ TEST(TextModelFind, SearchesOnlyTheGivenRange) {
   struct Case {
     Position start, length, expected;
   } cases[] = {
-      {0, 6, 0}, {1, 5, 3}, {1, 4, -1} /* match must fit */, {3, 1000, 3} /* stops at end */,
-      {4, 2, -1}, {6, 1, -1}, {-5, 100, 0}, {0, 0, -1},
+      {0, 6, 0},
+      {1, 5, 3},
+      {1, 4, -1} /* match must fit */,
+      {3, 1000, 3} /* stops at end */,
+      {4, 2, -1},
+      {6, 1, -1},
+      {-5, 100, 0},
+      {0, 0, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << "+" << c.length);
@@ -108,7 +115,8 @@ TEST(TextModelFind, SearchesOnlyTheGivenRange) {
 // must still tell pairs apart (the check remembers boundaries it has seen).
 TEST(TextModelFind, RepeatedSearchesDownALongLineKeepCharacterBoundaries) {
   std::string line;
-  for (int i = 0; i < 2000; ++i) line += B5("中");
+  for (int i = 0; i < 2000; ++i)
+    line += B5("中");
   TextModel model;
   model.Assign(B5("八") + line);
   Position from = 0;
@@ -134,7 +142,8 @@ TEST(TextModelLines, CrLfIsOneBreakOfTwoPositions) {
   struct Case {
     Position pos, line;
   } cases[] = {{0, 0}, {2, 0}, {3, 0}, {4, 1}, {6, 1}, {7, 2}, {99, 2}, {-1, 0}};
-  for (const auto& c : cases) EXPECT_EQ(model.TableLineFromPosition(c.pos), c.line) << c.pos;
+  for (const auto& c : cases)
+    EXPECT_EQ(model.TableLineFromPosition(c.pos), c.line) << c.pos;
 }
 
 TEST(TextModelLines, ViewLinesFollowTheLayoutWithoutSplittingCharacters) {
@@ -177,7 +186,8 @@ TEST(TextModelLines, ReplacingLinesEqualsAssigningTheEditedText) {
     edited.insert(edited.begin() + c.first, c.lines);
     auto join = [](const std::vector<std::string>& lines) {
       std::string text;
-      for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\r\n" : "") + lines[i];
       return text;
     };
     FixedWidthLayout layout(4);
@@ -215,7 +225,8 @@ private:
 
 std::vector<Position> ViewLineStarts(TextModel& model) {
   std::vector<Position> starts;
-  for (Position v = 0, start; (start = model.ViewLineStart(v)) >= 0; ++v) starts.push_back(start);
+  for (Position v = 0, start; (start = model.ViewLineStart(v)) >= 0; ++v)
+    starts.push_back(start);
   return starts;
 }
 } // namespace
@@ -249,21 +260,30 @@ TEST(TextModelLines, AnEditLaysOutOnlyTheLinesItReplaces) {
 // Layout in steps, with edits between them anywhere (before, inside and beyond what is laid out,
 // adding and removing lines), ends with the view lines of a fresh layout of the edited text.
 TEST(TextModelLines, LayoutInStepsWithEditsBetweenEqualsAFreshLayout) {
-  const std::string pieces[] = {"", "x", "ab-cd-ef-gh", B5("八巴叭"), "a\r\nb", "\r\n",
-                                B5("意意意意意意意意意意意意"), "tail\r\n\r\nmore"};
+  const std::string pieces[] = {"",
+                                "x",
+                                "ab-cd-ef-gh",
+                                B5("八巴叭"),
+                                "a\r\nb",
+                                "\r\n",
+                                B5("意意意意意意意意意意意意"),
+                                "tail\r\n\r\nmore"};
   for (unsigned seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
     std::string text;
-    for (int i = 0; i < 60; ++i) text += (i ? "\r\n" : "") + pieces[pick(std::size(pieces))];
+    for (int i = 0; i < 60; ++i)
+      text += (i ? "\r\n" : "") + pieces[pick(std::size(pieces))];
     FixedWidthLayout layout(5);
     TextModel model;
     model.SetLayout(&layout);
     model.Assign(text);
     for (int round = 0; round < 80; ++round) {
-      for (std::size_t steps = pick(6); steps > 0; --steps) model.LayOutNextLine();
-      if (round % 9 == 8) model.ViewLineFromPosition(static_cast<Position>(pick(text.size() + 1)));
+      for (std::size_t steps = pick(6); steps > 0; --steps)
+        model.LayOutNextLine();
+      if (round % 9 == 8)
+        model.ViewLineFromPosition(static_cast<Position>(pick(text.size() + 1)));
       const auto first =
           static_cast<Position>(pick(static_cast<std::size_t>(model.TableLineCount())));
       const Position count = 1 + static_cast<Position>(pick(3));

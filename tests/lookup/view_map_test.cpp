@@ -43,17 +43,30 @@ TEST(LineMap, MapsEveryCharacterBothWaysAndAPlaceInsideOneToItsStart) {
     std::vector<Asked> toU16;  // Big5 offsets, and UTF-16 offsets given
   } cases[] = {
       {"ASCII", u"ab=", {{0, 0}, {2, 2}, {3, 3}, {9, 3}}, {{0, 0}, {1, 1}, {3, 3}, {9, 3}}},
-      {"Big5 pairs: two bytes a character", u"ㄅ八=", {{1, 2}, {2, 4}, {3, 5}},
+      {"Big5 pairs: two bytes a character",
+       u"ㄅ八=",
+       {{1, 2}, {2, 4}, {3, 5}},
        {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 3}}},
-      {"one ? for a character the code page lacks", u"é八", {{1, 1}, {2, 3}},
+      {"one ? for a character the code page lacks",
+       u"é八",
+       {{1, 1}, {2, 3}},
        {{1, 1}, {2, 1}, {3, 2}}},
-      {"a surrogate pair: two units, one ?", u"\U00020000八", {{1, 0}, {2, 1}, {3, 3}},
+      {"a surrogate pair: two units, one ?",
+       u"\U00020000八",
+       {{1, 0}, {2, 1}, {3, 3}},
        {{1, 2}, {2, 2}, {3, 3}}},
-      {"lone surrogates: one unit and one ? each", u"\xD800" u"a\xDC00",
-       {{1, 1}, {2, 2}, {3, 3}}, {{1, 1}, {2, 2}, {3, 3}}},
-      {"a combining mark: a code point of its own", u"e\u0301八", {{1, 1}, {2, 2}, {3, 4}},
+      {"lone surrogates: one unit and one ? each",
+       u"\xD800"
+       u"a\xDC00",
+       {{1, 1}, {2, 2}, {3, 3}},
+       {{1, 1}, {2, 2}, {3, 3}}},
+      {"a combining mark: a code point of its own",
+       u"e\u0301八",
+       {{1, 1}, {2, 2}, {3, 4}},
        {{2, 2}, {3, 2}, {4, 3}}},
-      {"default-ignorable code points", u"\u200B\uFEFF八", {{1, 1}, {2, 2}, {3, 4}},
+      {"default-ignorable code points",
+       u"\u200B\uFEFF八",
+       {{1, 1}, {2, 2}, {3, 4}},
        {{2, 2}, {4, 3}}},
   };
   for (const Case& c : cases) {
@@ -71,13 +84,14 @@ TEST(LineMap, MapsEveryCharacterBothWaysAndAPlaceInsideOneToItsStart) {
 // code point, at every offset of either text asked in random order (a point cached from an
 // earlier walk must not carry over backwards).
 TEST(LineMap, AgreesWithReencodingEachPrefix) {
-  const std::u16string pieces[] = {u"a",      u"=",      u"八",     u"ㄅ",     u"é",
+  const std::u16string pieces[] = {u"a",          u"=",      u"八",     u"ㄅ",     u"é",
                                    u"\U0001F600", u"\xD800", u"\xDFFF", u"\u0301", u"\u200B",
-                                   u"\uFEFF", u"\u9F98", u"\u2028", u"?"};
+                                   u"\uFEFF",     u"\u9F98", u"\u2028", u"?"};
   std::mt19937 random(7);
   for (int round = 0; round < 200; ++round) {
     std::u16string text;
-    for (int n = random() % 24; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    for (int n = random() % 24; n > 0; --n)
+      text += pieces[random() % std::size(pieces)];
     const std::string big5 = lookup::big5::Encode(text);
     const auto points = Boundaries(text);
     ASSERT_EQ(points.back().second, static_cast<Position>(big5.size())) << round;
@@ -85,7 +99,8 @@ TEST(LineMap, AgreesWithReencodingEachPrefix) {
     const auto before = [&](bool u16, std::int64_t at) {
       std::pair<std::int64_t, Position> found{0, 0};
       for (const auto& p : points)
-        if ((u16 ? p.first : p.second) <= at) found = p;
+        if ((u16 ? p.first : p.second) <= at)
+          found = p;
       return found;
     };
     LineMap map;
@@ -121,7 +136,8 @@ TEST(WidgetText, EachCrLfLoneCrAndLoneLfEndsAParagraph) {
     WidgetText text;
     text.Assign(c.text);
     ASSERT_EQ(text.ParagraphCount(), c.starts.size());
-    for (std::size_t i = 0; i < c.starts.size(); ++i) EXPECT_EQ(text.Start(i), c.starts[i]);
+    for (std::size_t i = 0; i < c.starts.size(); ++i)
+      EXPECT_EQ(text.Start(i), c.starts[i]);
     EXPECT_EQ(text.Big5(), c.big5);
     EXPECT_EQ(lookup::CanonicalText(c.big5), c.big5);
   }
@@ -136,12 +152,13 @@ TEST(WidgetText, EachCrLfLoneCrAndLoneLfEndsAParagraph) {
 // Random edits of a widget's text: the paragraphs kept by Update, and the model given each edit,
 // against the text split and encoded afresh.
 TEST(WidgetText, UpdateKeepsTheParagraphsAndTheModelInStepWithEveryEdit) {
-  const std::u16string pieces[] = {u"\r", u"\n", u"\r\n", u"a", u"八", u"=", u"\U0001F600",
-                                   u"\u2028", u"é"};
+  const std::u16string pieces[] = {u"\r", u"\n",         u"\r\n",   u"a", u"八",
+                                   u"=",  u"\U0001F600", u"\u2028", u"é"};
   std::mt19937 random(11);
   for (int round = 0; round < 100; ++round) {
     std::u16string now;
-    for (int n = random() % 12; n > 0; --n) now += pieces[random() % std::size(pieces)];
+    for (int n = random() % 12; n > 0; --n)
+      now += pieces[random() % std::size(pieces)];
     WidgetText text;
     text.Assign(now);
     lookup::TextModel model;
@@ -150,7 +167,8 @@ TEST(WidgetText, UpdateKeepsTheParagraphsAndTheModelInStepWithEveryEdit) {
       const std::size_t at = random() % (now.size() + 1);
       const std::size_t removed = std::min<std::size_t>(random() % 4, now.size() - at);
       std::u16string added;
-      for (int n = random() % 3; n > 0; --n) added += pieces[random() % std::size(pieces)];
+      for (int n = random() % 3; n > 0; --n)
+        added += pieces[random() % std::size(pieces)];
       now.replace(at, removed, added);
       if (const auto edit = text.Update(now))
         model.ReplaceLines(edit->first, edit->count, edit->lines);

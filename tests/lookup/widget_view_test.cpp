@@ -34,20 +34,28 @@ TEST(WidgetView, MapsTheWidgetsTextToBig5AndEveryPositionBothWays) {
   struct Case {
     const char* name;
     std::u16string typed;
-    std::string big5;              // the model's text
-    std::vector<Place> toWidget;   // a Big5 position, and the widget position it gives
-    std::vector<Place> toBig5;     // a widget position, and the Big5 position it gives (big5)
+    std::string big5;            // the model's text
+    std::vector<Place> toWidget; // a Big5 position, and the widget position it gives
+    std::vector<Place> toBig5;   // a widget position, and the Big5 position it gives (big5)
   } cases[] = {
-      {"a surrogate pair: two units, one ?", u"a\U00020000八", "a?" + B5("八"),
+      {"a surrogate pair: two units, one ?",
+       u"a\U00020000八",
+       "a?" + B5("八"),
        {{1, 1}, {2, 3}, {4, 4}},
        {{1, 1}, {1, 2}, {2, 3}, {4, 4}}},
-      {"a character code page 950 lacks: one ?", u"é=八", "?=" + B5("八"),
+      {"a character code page 950 lacks: one ?",
+       u"é=八",
+       "?=" + B5("八"),
        {{1, 1}, {2, 2}, {4, 3}},
        {{1, 1}, {2, 2}, {4, 3}}},
-      {"a position inside a double-byte character: its start", u"ㄅ八", B5("ㄅ八"),
+      {"a position inside a double-byte character: its start",
+       u"ㄅ八",
+       B5("ㄅ八"),
        {{1, 0}, {2, 1}, {3, 1}, {4, 2}},
        {{2, 1}, {4, 2}, {4, 9}}},
-      {"CR LF, lone CR and lone LF paragraphs", u"a\r\nb\rc\nd", "a\r\nb\r\nc\r\nd",
+      {"CR LF, lone CR and lone LF paragraphs",
+       u"a\r\nb\rc\nd",
+       "a\r\nb\r\nc\r\nd",
        // between the CR and the LF of a break: its start; the lone CR and LF are one unit
        {{1, 1}, {2, 1}, {3, 3}, {4, 4}, {5, 4}, {6, 5}, {9, 7}},
        {{1, 2}, {3, 3}, {4, 4}, {6, 5}, {7, 6}, {9, 7}}},
@@ -97,8 +105,9 @@ TEST(WidgetView, EditsThatSplitOrJoinLinesComeIntoTheModelAndTheViewLines) {
     EXPECT_EQ(view.ViewLineFromPosition(view.GetTextLen()), c.viewLines - 1);
     EXPECT_EQ(view.ViewLineStart(c.viewLines), -1);
     const Position lastStart = view.ViewLineStart(c.viewLines - 1);
-    EXPECT_EQ(view.ReadingAt(lastStart), lookup::ReadingOf(std::string_view(view.Text()).substr(
-                                             static_cast<std::size_t>(lastStart))));
+    EXPECT_EQ(view.ReadingAt(lastStart),
+              lookup::ReadingOf(
+                  std::string_view(view.Text()).substr(static_cast<std::size_t>(lastStart))));
   }
 }
 

@@ -27,7 +27,8 @@ constexpr bool kWindowsConverter = false;
 // Big5 bytes of a UTF-8 literal; every character must exist in code page 950.
 inline std::string B5(std::string_view utf8) {
   auto bytes = lookup::big5::EncodeExact(lookup::big5::FromUtf8(utf8));
-  if (!bytes) throw std::invalid_argument("not in code page 950: " + std::string(utf8));
+  if (!bytes)
+    throw std::invalid_argument("not in code page 950: " + std::string(utf8));
   return *bytes;
 }
 
@@ -44,9 +45,11 @@ public:
     namespace fs = std::filesystem;
     std::random_device random;
     for (int attempt = 0; path_.empty(); ++attempt) {
-      if (attempt == 100) throw std::runtime_error("cannot make a scratch folder");
+      if (attempt == 100)
+        throw std::runtime_error("cannot make a scratch folder");
       const fs::path dir = fs::temp_directory_path() / ("zhuyin-test-" + std::to_string(random()));
-      if (fs::create_directory(dir)) path_ = dir.u8string();
+      if (fs::create_directory(dir))
+        path_ = dir.u8string();
     }
   }
   ~ScratchDir() {

@@ -113,12 +113,12 @@ inline Expected FromWidget(const std::vector<WidgetParagraph>& paragraphs,
 // An edit of the view, before the lookup, which each window's driver performs its own way.
 enum class ViewEdit {
   None,
-  Paste,          // the clipboard's text pasted by the paste key
-  InputMethod,    // an input method's commit
-  KeyText,        // the text a key press brings
-  PasteUndone,    // pasted, then undone
-  PasteRedone,    // pasted, undone, then redone
-  ProgramInsert,  // inserted by the program, not by the user
+  Paste,         // the clipboard's text pasted by the paste key
+  InputMethod,   // an input method's commit
+  KeyText,       // the text a key press brings
+  PasteUndone,   // pasted, then undone
+  PasteRedone,   // pasted, undone, then redone
+  ProgramInsert, // inserted by the program, not by the user
 };
 // The last paragraph; the end of a paragraph.
 constexpr int kLast = -1;
@@ -145,7 +145,8 @@ inline const std::vector<CharacterCase>& CharacterCases() {
     for (int i = 0; i < 60; ++i)
       sixtyWithDragon += i == 45 ? "龍" : "意";
     const std::string wrapped = "ㄧˋ=\u200B\u200B\u200B\u200B\u200B" + sixtyWithDragon;
-    std::string breakable = "ㄧˋ="; // Latin words joined by zero-width spaces, where alone it may wrap
+    std::string breakable =
+        "ㄧˋ="; // Latin words joined by zero-width spaces, where alone it may wrap
     for (int i = 0; i < 12; ++i)
       breakable += "abcdefghij\u200B";
     breakable += "龍";
@@ -161,8 +162,7 @@ inline const std::vector<CharacterCase>& CharacterCases() {
          u"❤️", u"叭"},
         {"zero-width space from rich text", Rtf({"ㄌㄨㄥˊ=\u200B龍隆"}), E::None, 0, kEnd, u"",
          u"隆"},
-        {"a query with a zero-width space finds nothing", big5, E::None, 0, kEnd, u"",
-         u"龍\u200B"},
+        {"a query with a zero-width space finds nothing", big5, E::None, 0, kEnd, u"", u"龍\u200B"},
         {"line separator pasted", Rtf({"ㄇㄚ=媽麻", "ㄅㄚ=八"}), E::Paste, 0, kEnd,
          u"\u2028ㄆㄚ=爬", u"爬"},
         {"line separator ending a line", Rtf({"ㄅㄚ=八", "ㄇㄚ=媽麻", "ㄆㄚ=爬"}), E::Paste, 0,
@@ -186,10 +186,10 @@ inline const std::vector<CharacterCase>& CharacterCases() {
         {"a frame mark from rich text", Rtf({"ㄇㄚ=媽麻\uFDD1ㄆㄚ=爬"}), E::None, 0, kEnd, u"",
          u"爬"},
         // Neither is a byte order mark here: each is a character of the table, one "?".
-        {"rich text opening with U+FEFF", Rtf({"\uFEFFㄅㄚ=八巴叭", "ㄇㄚ=媽麻"}), E::None, 0,
-         kEnd, u"", u"叭"},
-        {"rich text opening with U+FFFE", Rtf({"\uFFFEㄅㄚ=八巴叭", "ㄇㄚ=媽麻"}), E::None, 0,
-         kEnd, u"", u"叭"},
+        {"rich text opening with U+FEFF", Rtf({"\uFEFFㄅㄚ=八巴叭", "ㄇㄚ=媽麻"}), E::None, 0, kEnd,
+         u"", u"叭"},
+        {"rich text opening with U+FFFE", Rtf({"\uFFFEㄅㄚ=八巴叭", "ㄇㄚ=媽麻"}), E::None, 0, kEnd,
+         u"", u"叭"},
         {"vertical tab, form feed and next line stay inside the line", Rtf({"ㄅㄚ=八巴叭"}),
          E::Paste, 0, 4, u"\v\f\u0085", u"叭"},
         {"LF as the query, wrapped lines", big5, E::None, 0, kEnd, u"", u"\n", true},

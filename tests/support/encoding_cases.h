@@ -45,9 +45,9 @@ inline const std::vector<std::u16string>& EncodingQueries() {
 
 struct EncodingCase {
   std::string name;
-  std::string file;        // the table file's bytes
-  std::u16string text;     // the view's text: its breaks CR LF, U+FFFD for a NUL
-  std::string big5Table;   // the same table as a Big5 file
+  std::string file;      // the table file's bytes
+  std::u16string text;   // the view's text: its breaks CR LF, U+FFFD for a NUL
+  std::string big5Table; // the same table as a Big5 file
 };
 
 // The text of `utf8` in `encoding`, a byte-order mark first where the encoding has one; in
@@ -91,9 +91,8 @@ inline std::vector<EncodingCase> EncodingCases() {
   for (const TableContent& content : TableContents()) {
     const std::string big5 = EncodeAs(content.utf8, FileEncoding::Big5);
     for (const auto& e : encodings) {
-      std::u16string text = e.encoding == FileEncoding::Big5
-                                ? lookup::big5::Decode(big5)
-                                : lookup::big5::FromUtf8(content.utf8);
+      std::u16string text = e.encoding == FileEncoding::Big5 ? lookup::big5::Decode(big5)
+                                                             : lookup::big5::FromUtf8(content.utf8);
       std::replace(text.begin(), text.end(), u'\0', u'\uFFFD');
       cases.push_back({std::string(e.name) + ": " + content.name,
                        EncodeAs(content.utf8, e.encoding), lookup::NormalizeLineBreaks(text),

@@ -12,8 +12,7 @@ namespace testsupport {
 struct Form1Widgets {
   Form1Widgets() = default;
   explicit Form1Widgets(TForm1& form)
-      : window(&form.Window()),
-        Button1(static_cast<framework::qt::TButton*>(form.Button1)),
+      : window(&form.Window()), Button1(static_cast<framework::qt::TButton*>(form.Button1)),
         Edit1(static_cast<framework::qt::TEdit*>(form.Edit1)),
         RichEdit1(static_cast<framework::qt::TRichEdit*>(form.RichEdit1)),
         ListBox1(static_cast<framework::qt::TListBox*>(form.ListBox1)),

@@ -14,7 +14,8 @@ inline std::vector<std::string> Lookup(lookup::MemoryView& view, const char* que
   lookup::MemoryList list;
   lookup::RunLookup(view, lookup::big5::FromUtf8(queryUtf8), list);
   std::vector<std::string> lines;
-  for (const auto& line : list.items) lines.push_back(U8(line));
+  for (const auto& line : list.items)
+    lines.push_back(U8(line));
   return lines;
 }
 

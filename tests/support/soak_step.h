@@ -65,7 +65,8 @@ public:
 
 private:
   static std::u16string FirstLine(const std::u16string& text) {
-    return std::u16string(text.begin(), std::find_if(text.begin(), text.end(), lookup::IsLineBreak));
+    return std::u16string(text.begin(),
+                          std::find_if(text.begin(), text.end(), lookup::IsLineBreak));
   }
 
   int Uniform(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
@@ -85,8 +86,12 @@ private:
         length < initialLength_ * 101 / 100 && (length < initialLength_ || Uniform(2));
     if (!grow) {
       switch (Uniform(3)) {
-      case 0: d_.Press(Key::Backspace); break;
-      case 1: d_.Press(Key::Delete); break;
+      case 0:
+        d_.Press(Key::Backspace);
+        break;
+      case 1:
+        d_.Press(Key::Delete);
+        break;
       default: // a few characters selected, then deleted
         for (int i = 1 + Uniform(6); i > 0; --i)
           d_.Press(Key::Right, kShift);
@@ -95,10 +100,18 @@ private:
       return;
     }
     switch (Uniform(5)) {
-    case 0: d_.Type(Uniform(2) ? u"ab=" : u"龍"); break;
-    case 1: d_.Press(tooManyLines ? Key::Space : Key::Enter); break;
-    case 2: d_.Type(Uniform(2) ? u"龍" : u"ㄅㄚ=八"); break;
-    case 3: d_.Press(Key::Tab); break; // moves on: the view takes no tab
+    case 0:
+      d_.Type(Uniform(2) ? u"ab=" : u"龍");
+      break;
+    case 1:
+      d_.Press(tooManyLines ? Key::Space : Key::Enter);
+      break;
+    case 2:
+      d_.Type(Uniform(2) ? u"龍" : u"ㄅㄚ=八");
+      break;
+    case 3:
+      d_.Press(Key::Tab);
+      break;   // moves on: the view takes no tab
     default: { // a few pieces, pasted; now and then taken back
       std::u16string paste;
       for (int i = 1 + Uniform(3); i > 0; --i) {
@@ -126,7 +139,8 @@ private:
                  lookup::big5::ToUtf8(query).c_str(), lines.size(), expected.size());
     if (i < lines.size() && i < expected.size())
       std::fprintf(stderr, "  first difference, line %zu: \"%s\" against \"%s\"\n", i + 1,
-                   lookup::big5::ToUtf8(lines[i]).c_str(), lookup::big5::ToUtf8(expected[i]).c_str());
+                   lookup::big5::ToUtf8(lines[i]).c_str(),
+                   lookup::big5::ToUtf8(expected[i]).c_str());
     return false;
   }
 

@@ -18,7 +18,18 @@ namespace testsupport {
 
 // Keys the scenarios press, with their modifiers.
 enum class Key {
-  Enter, KeypadEnter, Space, Tab, Escape, Right, End, Delete, Backspace, LetterA, LetterC, LetterV,
+  Enter,
+  KeypadEnter,
+  Space,
+  Tab,
+  Escape,
+  Right,
+  End,
+  Delete,
+  Backspace,
+  LetterA,
+  LetterC,
+  LetterV,
   LetterZ
 };
 enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kControl = 2 };

@@ -141,7 +141,8 @@ TEST(WindowScenario, TextTypedIntoTheViewIsFoundByTheNextLookup) {
   d->Type(u"龍");
 
   const Lines expected = {Line(1, 6, u"ㄅㄚ"), Line(wrapped.row, wrapped.column, u"ㄧˋ"),
-                          Line(last.row, last.column, u"ㄌㄨㄥˊ"), Line(last.row + 1, 10, u"ㄌㄨㄥˇ")};
+                          Line(last.row, last.column, u"ㄌㄨㄥˊ"),
+                          Line(last.row + 1, 10, u"ㄌㄨㄥˇ")};
   EXPECT_EQ(d->ClickLookup(u"龍"), expected);
   // The view's text, not the file's, is what was searched: 八 moved two bytes on in line 1.
   EXPECT_EQ(First(d->ClickLookup(u"八")), Line(1, 8, u"ㄅㄚ"));
@@ -247,7 +248,7 @@ namespace {
 // The name of one of the window's controls, for a failure's message.
 std::string NameOf(const TForm1& form, const framework::TControl* control) {
   const std::pair<const framework::TControl*, const char*> names[] = {
-      {form.Button1, "Button1"}, {form.Edit1, "Edit1"},   {form.RichEdit1, "RichEdit1"},
+      {form.Button1, "Button1"},   {form.Edit1, "Edit1"},   {form.RichEdit1, "RichEdit1"},
       {form.ListBox1, "ListBox1"}, {form.Label1, "Label1"}, {form.Panel1, "Panel1"}};
   for (const auto& [c, name] : names)
     if (c == control)
@@ -263,7 +264,7 @@ TEST(WindowScenario, ButtonHasTheFocusAtStartAndTabCyclesTheFourControls) {
   EXPECT_EQ(NameOf(form, d->Focused()), "Button1");
 
   const framework::TControl *button = form.Button1, *field = form.Edit1, *view = form.RichEdit1,
-                           *list = form.ListBox1;
+                            *list = form.ListBox1;
   for (const framework::TControl* next : {field, view, list, button, field}) {
     d->Press(Key::Tab);
     EXPECT_EQ(NameOf(form, d->Focused()), NameOf(form, next));
@@ -364,8 +365,8 @@ TEST(WindowScenarioClipboard, ContextMenuCopiesTheLineUnderThePointerOrEveryLine
     if (c.selectedBefore >= 0)
       d->SelectListLine(c.selectedBefore);
 
-    const WindowDriver::ShownMenu menu = d->OpenListMenuAndChoose(
-        c.how, c.under, c.chosen == framework::ListCopy::Line ? 0 : 1);
+    const WindowDriver::ShownMenu menu =
+        d->OpenListMenuAndChoose(c.how, c.under, c.chosen == framework::ListCopy::Line ? 0 : 1);
     ASSERT_EQ(menu.captions.size(), 2u);
     EXPECT_EQ(menu.captions[0], u"複製");
     EXPECT_EQ(menu.shortcuts[0], u"Ctrl+C");

@@ -12,10 +12,14 @@ namespace {
 std::string Escaped(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else out += c;
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
   }
   return out;
 }
@@ -31,8 +35,10 @@ TEST(CnsSource, SplitsLinesAcceptingBomCrLfAndAMissingFinalBreak) {
       {"a\n", {"a"}},
       {"a\r\nb", {"a", "b"}},
       {"a\r\nb\r\n", {"a", "b"}},
-      {"\xEF\xBB\xBF" "a\nb\n", {"a", "b"}},
-      {"a\n\nb", {"a", "", "b"}},               // an empty line stays a line, to be reported
+      {"\xEF\xBB\xBF"
+       "a\nb\n",
+       {"a", "b"}},
+      {"a\n\nb", {"a", "", "b"}},                 // an empty line stays a line, to be reported
       {"a\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}}, // a mark past the start is text
   };
   for (const Case& c : cases) {
@@ -44,7 +50,8 @@ TEST(CnsSource, SplitsLinesAcceptingBomCrLfAndAMissingFinalBreak) {
       lines.emplace_back(text);
     });
     EXPECT_EQ(lines, c.lines);
-    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], i + 1);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+      EXPECT_EQ(numbers[i], i + 1);
   }
 }
 
@@ -58,7 +65,7 @@ TEST(CnsSource, ParsesAndFormatsCnsCodes) {
       {"1-4421", 0x14421, "1-4421"},
       {"15-7E7E", 0xF7E7E, "15-7E7E"},
       {"2-212a", 0x2212A, "2-212A"},
-      {"1-2020", std::nullopt, ""},  // bytes of a code lie in 0x21..0x7E
+      {"1-2020", std::nullopt, ""}, // bytes of a code lie in 0x21..0x7E
       {"1-447F", std::nullopt, ""},
       {"0-4421", std::nullopt, ""},
       {"100-4421", std::nullopt, ""},
@@ -97,7 +104,10 @@ TEST(CnsSource, ReportsEachFaultWithFileLineAndText) {
       {File::kReadings, "1-4421\tㄧ \n", 1, "1-4421\tㄧ "},
       {File::kReadings, "1-4421\tㄧ\n1-4421\tㄧˊˋ", 2, "1-4421\tㄧˊˋ"},
       {File::kReadings, "1-4421\t\xE3\x84\n", 1, "1-4421\t\xE3\x84"}, // cut UTF-8
-      {File::kReadings, "\xEF\xBB\xBF" "1-442\tㄧ\r\n", 1, "1-442\tㄧ"},
+      {File::kReadings,
+       "\xEF\xBB\xBF"
+       "1-442\tㄧ\r\n",
+       1, "1-442\tㄧ"},
       {File::kMapping, "1-4421\t4E00\n1-4422\t4E0\n", 2, "1-4422\t4E0"},
       {File::kMapping, "1-4421\t4E00\r\n1-4422\tXYZW\r\n", 2, "1-4422\tXYZW"},
       {File::kMapping, "1-4421\tD800\n", 1, "1-4421\tD800"},
@@ -109,8 +119,10 @@ TEST(CnsSource, ReportsEachFaultWithFileLineAndText) {
     SCOPED_TRACE(Escaped(c.content));
     const std::string file = c.file == File::kReadings ? "readings.txt" : "mapping.txt";
     try {
-      if (c.file == File::kReadings) ParseReadings(c.content, file);
-      else ParseUnicodeMapping(c.content, file);
+      if (c.file == File::kReadings)
+        ParseReadings(c.content, file);
+      else
+        ParseUnicodeMapping(c.content, file);
       ADD_FAILURE() << "no error";
     } catch (const SourceError& e) {
       std::string message = e.what();
@@ -122,8 +134,9 @@ TEST(CnsSource, ReportsEachFaultWithFileLineAndText) {
 }
 
 TEST(CnsSource, KeepsEveryLineOfWellFormedFiles) {
-  std::vector<ReadingLine> readings =
-      ParseReadings("\xEF\xBB\xBF" "1-4421\tㄧ\r\n1-4421\tㄧˊ\r\n3-2138\t˙ㄋㄧㄢ", "r.txt");
+  std::vector<ReadingLine> readings = ParseReadings("\xEF\xBB\xBF"
+                                                    "1-4421\tㄧ\r\n1-4421\tㄧˊ\r\n3-2138\t˙ㄋㄧㄢ",
+                                                    "r.txt");
   ASSERT_EQ(readings.size(), 3u);
   EXPECT_EQ(readings[0].code, 0x14421u);
   EXPECT_EQ(readings[1].reading.tone, Tone::kSecond);

@@ -20,40 +20,38 @@ using lookup::big5::Encode;
 using lookup::big5::ToUtf8;
 
 // CR LF line ends. 巴 has two codes, as a character listed twice would.
-const char kMapping[] =
-    "1-442C\t516B\r\n" // 八 A44B
-    "1-453B\t5DF4\r\n" // 巴 A4DA
-    "2-2222\t5DF4\r\n"
-    "1-463C\t53ED\r\n" // 叭 A57A: Big5 order is not Unicode order
-    "1-4421\t4E00\r\n" // 一
-    "1-4442\t5140\r\n" // 兀 A461, canonical equivalent of U+FA0C (C94A)
-    "3-2138\t5344\r\n" // 卄: code page 950 has it only among its symbols (A2CD)
-    "1-4463\t5341\r\n" // 十 A451, which the symbol row repeats at A2CC
-    "1-2430\t0041\r\n" // A: a single byte in code page 950
-    "3-4337\t7881\r\n" // 碁 F9D6, past Big5's own ideographs
-    "4-2121\t4EEC\r\n" // 们, not in code page 950
-    "5-2121\t3400\r\n";// 㐀, not in code page 950
+const char kMapping[] = "1-442C\t516B\r\n" // 八 A44B
+                        "1-453B\t5DF4\r\n" // 巴 A4DA
+                        "2-2222\t5DF4\r\n"
+                        "1-463C\t53ED\r\n" // 叭 A57A: Big5 order is not Unicode order
+                        "1-4421\t4E00\r\n" // 一
+                        "1-4442\t5140\r\n" // 兀 A461, canonical equivalent of U+FA0C (C94A)
+                        "3-2138\t5344\r\n" // 卄: code page 950 has it only among its symbols (A2CD)
+                        "1-4463\t5341\r\n"  // 十 A451, which the symbol row repeats at A2CC
+                        "1-2430\t0041\r\n"  // A: a single byte in code page 950
+                        "3-4337\t7881\r\n"  // 碁 F9D6, past Big5's own ideographs
+                        "4-2121\t4EEC\r\n"  // 们, not in code page 950
+                        "5-2121\t3400\r\n"; // 㐀, not in code page 950
 
 // A byte-order mark, LF line ends, no break after the last line, readings out of order.
-const char kReadings[] =
-    "\xEF\xBB\xBF"
-    "1-463C\tㄅㄚ\n"
-    "1-453B\t˙ㄅㄚ\n"
-    "1-4421\tㄧˋ\n"
-    "1-442C\tㄅㄚ\n"
-    "1-4421\tㄧ\n"
-    "1-4421\tㄧˊ\n"
-    "1-453B\tㄅㄚ\n"
-    "2-2222\tㄅㄚ\n"
-    "1-4442\tㄨˋ\n"
-    "3-2138\tㄋㄧㄢˋ\n"
-    "1-4463\tㄕˊ\n"
-    "1-2430\tㄟ\n"
-    "3-4337\tㄑㄧˊ\n"
-    "4-2121\tㄇㄣˊ\n"
-    "5-2121\tㄑㄧㄡ\n"
-    "7-2121\tㄑㄧㄡ\n" // a code with no BMP character
-    "1-4421\tㄧ";
+const char kReadings[] = "\xEF\xBB\xBF"
+                         "1-463C\tㄅㄚ\n"
+                         "1-453B\t˙ㄅㄚ\n"
+                         "1-4421\tㄧˋ\n"
+                         "1-442C\tㄅㄚ\n"
+                         "1-4421\tㄧ\n"
+                         "1-4421\tㄧˊ\n"
+                         "1-453B\tㄅㄚ\n"
+                         "2-2222\tㄅㄚ\n"
+                         "1-4442\tㄨˋ\n"
+                         "3-2138\tㄋㄧㄢˋ\n"
+                         "1-4463\tㄕˊ\n"
+                         "1-2430\tㄟ\n"
+                         "3-4337\tㄑㄧˊ\n"
+                         "4-2121\tㄇㄣˊ\n"
+                         "5-2121\tㄑㄧㄡ\n"
+                         "7-2121\tㄑㄧㄡ\n" // a code with no BMP character
+                         "1-4421\tㄧ";
 
 class Generator : public ::testing::Test {
 protected:
@@ -114,8 +112,8 @@ TEST_F(Generator, StopsAtAFaultWithFileAndLine) {
   const Case cases[] = {
       {"bad reading", kMapping, "1-442C\tㄅㄚ\n1-453B\tㄅㄚ\n1-463C\tㄅㄚˊˋ\n",
        "CNS_phonetic.txt:3: ", "1-463C\tㄅㄚˊˋ"},
-      {"look-alike", kMapping, "1-442C\tㄅㄚ\r\n1-4421\t一\r\n", "CNS_phonetic.txt:2: ",
-       "1-4421\t一"},
+      {"look-alike", kMapping, "1-442C\tㄅㄚ\r\n1-4421\t一\r\n",
+       "CNS_phonetic.txt:2: ", "1-4421\t一"},
       {"unmapped code of plane 1", kMapping, "1-442C\tㄅㄚ\n1-7E7E\tㄅㄚ",
        "CNS_phonetic.txt:2: ", "1-7E7E\tㄅㄚ"},
       {"unparsable line", kMapping, "1-442C\tㄅㄚ\n\n1-453B\tㄅㄚ", "CNS_phonetic.txt:2: ", ""},
@@ -144,8 +142,7 @@ TEST_F(Generator, NamesAMissingSourceFile) {
     GenerateTable(folder_);
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find((folder_ / kReadingsFileName).string()),
-              std::string::npos)
+    EXPECT_NE(std::string(e.what()).find((folder_ / kReadingsFileName).string()), std::string::npos)
         << e.what();
   }
 }

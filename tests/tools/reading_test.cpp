@@ -53,10 +53,10 @@ TEST(Reading, ParsesWellFormedReadingsOnly) {
       {"ㄢㄣ", false},
       {"ㄅㄅ", false},
       // Symbols outside U+3105..U+3129, and look-alikes.
-      {"ㄪ", false},       // U+312A, extended Bopomofo
-      {"ㆠ", false},       // U+31A0
-      {"ㄅ一", false},     // U+4E00 for ㄧ
-      {"ㄅㄚˉ", false},    // U+02C9 macron for the unmarked first tone
+      {"ㄪ", false},    // U+312A, extended Bopomofo
+      {"ㆠ", false},    // U+31A0
+      {"ㄅ一", false},  // U+4E00 for ㄧ
+      {"ㄅㄚˉ", false}, // U+02C9 macron for the unmarked first tone
       {"ㄅㄚ ", false},
       {"ㄅ\xEF\xBF\xBD", false}, // U+FFFD, what broken UTF-8 becomes
   };
@@ -64,7 +64,8 @@ TEST(Reading, ParsesWellFormedReadingsOnly) {
     SCOPED_TRACE(c.text);
     std::optional<Reading> reading = ParseReading(FromUtf8(c.text));
     ASSERT_EQ(reading.has_value(), c.good);
-    if (!c.good) continue;
+    if (!c.good)
+      continue;
     EXPECT_EQ(ToUtf8(reading->syllable), c.syllable);
     EXPECT_EQ(reading->tone, c.tone);
     EXPECT_EQ(ToUtf8(reading->Text()), c.text); // the table writes it back as the data has it
@@ -75,8 +76,9 @@ TEST(Reading, OrdersBySyllableSymbolBySymbolThenTone) {
   // Plain code unit order of the texts gets several of these wrong: ˙ (U+02D9) sorts before
   // every symbol, and ˇ (U+02C7) before ˊ (U+02CA).
   const char* const ordered[] = {
-      "ㄅㄚ", "ㄅㄚˊ", "ㄅㄚˇ", "ㄅㄚˋ", "˙ㄅㄚ", "ㄅㄛ", "ㄅㄧ", "ㄅㄧˋ", "˙ㄅㄧ", "ㄅㄧㄝ",
-      "ㄅㄧㄝˊ", "ㄅㄨ", "ㄆㄚ", "ㄙ", "ㄙㄨ", "ㄚ", "ㄦˊ", "ㄧ", "ㄧㄚ", "ㄨ", "ㄩ", "ㄩㄥˋ",
+      "ㄅㄚ",  "ㄅㄚˊ",  "ㄅㄚˇ",   "ㄅㄚˋ", "˙ㄅㄚ", "ㄅㄛ",  "ㄅㄧ", "ㄅㄧˋ",
+      "˙ㄅㄧ", "ㄅㄧㄝ", "ㄅㄧㄝˊ", "ㄅㄨ",  "ㄆㄚ",  "ㄙ",    "ㄙㄨ", "ㄚ",
+      "ㄦˊ",   "ㄧ",     "ㄧㄚ",    "ㄨ",    "ㄩ",    "ㄩㄥˋ",
   };
   std::vector<Reading> readings;
   for (const char* text : ordered) {

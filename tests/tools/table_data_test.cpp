@@ -46,8 +46,10 @@ std::set<Big5Code> IcuIdeographs() {
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
       std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
       std::u16string text = lookup::big5::Decode(bytes);
-      if (text.size() != 1 || !u_hasBinaryProperty(text[0], UCHAR_IDEOGRAPHIC)) continue;
-      if (lookup::big5::EncodeExact(text) != bytes || lead <= 0xA3) continue;
+      if (text.size() != 1 || !u_hasBinaryProperty(text[0], UCHAR_IDEOGRAPHIC))
+        continue;
+      if (lookup::big5::EncodeExact(text) != bytes || lead <= 0xA3)
+        continue;
       codes.insert(static_cast<Big5Code>(lead << 8 | trail));
     }
   }
@@ -150,13 +152,13 @@ TEST(TableData, CommittedTableIsWhatTheGeneratorMakes) {
       << "no CNS 11643 data in " << folder << " to regenerate the table from";
   const std::string made = GenerateTable(folder).table;
   const std::string committed = ReadCommittedTable();
-  if (made == committed) return;
+  if (made == committed)
+    return;
   auto [at, unused] = std::mismatch(made.begin(), made.end(), committed.begin(), committed.end());
   std::size_t offset = static_cast<std::size_t>(at - made.begin());
-  ADD_FAILURE() << ZL_TABLE_FILE << " is not what the generator makes from " << folder
-                << ": sizes " << committed.size() << " and " << made.size()
-                << ", first difference at byte " << offset << ", line "
-                << 1 + std::count(made.begin(), at, '\n')
+  ADD_FAILURE() << ZL_TABLE_FILE << " is not what the generator makes from " << folder << ": sizes "
+                << committed.size() << " and " << made.size() << ", first difference at byte "
+                << offset << ", line " << 1 + std::count(made.begin(), at, '\n')
                 << "; regenerate it with the target regenerate-table";
 }
 

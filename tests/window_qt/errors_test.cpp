@@ -36,7 +36,8 @@ TEST(WindowErrors, TextEndsInAFullStopUnlessItEndsInOneOrInACharacterBeforeIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message.toStdString());
-    EXPECT_EQ(QString::fromStdU16String(framework::ErrorBoxText(c.message.toStdU16String())), c.shown);
+    EXPECT_EQ(QString::fromStdU16String(framework::ErrorBoxText(c.message.toStdU16String())),
+              c.shown);
   }
 }
 

@@ -341,9 +341,9 @@ struct ScaledForm : framework::TForm {
 } // namespace
 
 TEST(WindowLayout, ScalesByMeasuredOverStoredTextHeight) {
-  const int measured =
-      QFontMetrics(framework::qt::DesignFont({"MS Sans Serif", -11, framework::DEFAULT_CHARSET}, 96))
-          .height();
+  const int measured = QFontMetrics(framework::qt::DesignFont(
+                                        {"MS Sans Serif", -11, framework::DEFAULT_CHARSET}, 96))
+                           .height();
   struct Case {
     int stored;
     double scale;

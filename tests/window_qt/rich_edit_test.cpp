@@ -287,8 +287,8 @@ void FinishLayout(framework::qt::TRichEdit& edit) {
 void ExpectEveryBlockLaidOut(TForm1& form) {
   const QTextDocument* doc = Form1Widgets(form).RichEdit1->document();
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-    ASSERT_GT(block.layout()->lineCount(), 0) << "block " << block.blockNumber() << " of "
-                                              << doc->blockCount() << " was not laid out";
+    ASSERT_GT(block.layout()->lineCount(), 0)
+        << "block " << block.blockNumber() << " of " << doc->blockCount() << " was not laid out";
 }
 
 // The view lines the lookup reads are the lines the widget lays out and paints.
@@ -336,8 +336,17 @@ TEST(WindowRichEdit, TheBackgroundLayoutGivesTheWidgetsOwnLines) {
 }
 
 TEST(WindowRichEdit, TheBackgroundLayoutTakesInEditsMadeBetweenItsSlices) {
-  const QStringList pieces = {"a", "八", "\n", "ㄅㄚ=", "😀", "é", "龍\n\n", "",
-                              QString("意").repeated(70), "word word word ", "\n\n\n"};
+  const QStringList pieces = {"a",
+                              "八",
+                              "\n",
+                              "ㄅㄚ=",
+                              "😀",
+                              "é",
+                              "龍\n\n",
+                              "",
+                              QString("意").repeated(70),
+                              "word word word ",
+                              "\n\n\n"};
   for (unsigned seed = 1; seed <= 3; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);

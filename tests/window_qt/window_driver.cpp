@@ -99,21 +99,45 @@ public:
       qtModifiers |= Qt::ControlModifier;
     Qt::Key qtKey = Qt::Key_unknown;
     switch (key) {
-    case Key::Enter: qtKey = Qt::Key_Return; break;
-    case Key::KeypadEnter: qtKey = Qt::Key_Enter, qtModifiers |= Qt::KeypadModifier; break;
-    case Key::Space: qtKey = Qt::Key_Space; break;
+    case Key::Enter:
+      qtKey = Qt::Key_Return;
+      break;
+    case Key::KeypadEnter:
+      qtKey = Qt::Key_Enter, qtModifiers |= Qt::KeypadModifier;
+      break;
+    case Key::Space:
+      qtKey = Qt::Key_Space;
+      break;
     case Key::Tab:
       qtKey = modifiers & kShift ? Qt::Key_Backtab : Qt::Key_Tab;
       break;
-    case Key::Escape: qtKey = Qt::Key_Escape; break;
-    case Key::Right: qtKey = Qt::Key_Right; break;
-    case Key::End: qtKey = Qt::Key_End; break;
-    case Key::Delete: qtKey = Qt::Key_Delete; break;
-    case Key::Backspace: qtKey = Qt::Key_Backspace; break;
-    case Key::LetterA: qtKey = Qt::Key_A; break;
-    case Key::LetterC: qtKey = Qt::Key_C; break;
-    case Key::LetterV: qtKey = Qt::Key_V; break;
-    case Key::LetterZ: qtKey = Qt::Key_Z; break;
+    case Key::Escape:
+      qtKey = Qt::Key_Escape;
+      break;
+    case Key::Right:
+      qtKey = Qt::Key_Right;
+      break;
+    case Key::End:
+      qtKey = Qt::Key_End;
+      break;
+    case Key::Delete:
+      qtKey = Qt::Key_Delete;
+      break;
+    case Key::Backspace:
+      qtKey = Qt::Key_Backspace;
+      break;
+    case Key::LetterA:
+      qtKey = Qt::Key_A;
+      break;
+    case Key::LetterC:
+      qtKey = Qt::Key_C;
+      break;
+    case Key::LetterV:
+      qtKey = Qt::Key_V;
+      break;
+    case Key::LetterZ:
+      qtKey = Qt::Key_Z;
+      break;
     }
     QTest::keyClick(QApplication::focusWidget(), qtKey, qtModifiers);
   }
@@ -216,8 +240,11 @@ public:
     std::vector<ShownBox> boxes;
     if (catcher_)
       for (const windowtest::Box& box : catcher_->boxes()) {
-        ShownBox shown{box.text.toStdU16String(), box.title.toStdU16String(),
-                       box.icon == QMessageBox::Critical, {}, box.visibleWindows > 0};
+        ShownBox shown{box.text.toStdU16String(),
+                       box.title.toStdU16String(),
+                       box.icon == QMessageBox::Critical,
+                       {},
+                       box.visibleWindows > 0};
         for (const QString& button : box.buttons)
           shown.buttons.push_back(button.toStdU16String());
         boxes.push_back(shown);
@@ -264,9 +291,7 @@ public:
     return windowtest::WidgetParagraphs(*window_.form);
   }
 
-  std::u16string ViewText() override {
-    return window_->RichEdit1->toPlainText().toStdU16String();
-  }
+  std::u16string ViewText() override { return window_->RichEdit1->toPlainText().toStdU16String(); }
   int ViewParagraphCount() override { return window_->RichEdit1->document()->blockCount(); }
   void SetViewCaret(int position) override {
     QTextCursor cursor = window_->RichEdit1->textCursor();

@@ -1,8 +1,8 @@
 // Saves a picture of the main window after a lookup, to look at what the user sees.
 // Usage: window_screenshot <folder holding phonetic.txt> <query, UTF-8> <out.png> [<icon.png>]
 #include "app/Unit1.h"
-#include "support/form1_widgets.h"
 #include "framework/qt/application.h"
+#include "support/form1_widgets.h"
 
 #include <QDir>
 #include <QIcon>

@@ -17,7 +17,6 @@
 
 namespace windowtest {
 
-
 std::unique_ptr<TForm1> CreateIn(const std::string& dir) {
   const QString previous = QDir::currentPath();
   if (!QDir::setCurrent(QString::fromStdString(dir)))

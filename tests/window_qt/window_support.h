@@ -5,8 +5,8 @@
 #include "app/Unit1.h"
 #include "support/big5_literals.h"
 #include "support/character_cases.h"
-#include "support/window_cases.h"
 #include "support/form1_widgets.h"
+#include "support/window_cases.h"
 
 #include <QMessageBox>
 #include <QString>

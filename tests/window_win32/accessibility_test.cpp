@@ -22,7 +22,8 @@ bool OnWine() {
 // The name the control's accessible object gives, as assistive technology asks for it.
 std::u16string AccessibleName(HWND window) {
   using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
-  static const HMODULE oleacc = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  static const HMODULE oleacc =
+      LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   const auto fromWindow = reinterpret_cast<FromWindow>(
       reinterpret_cast<void (*)()>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
   IAccessible* object = nullptr;

@@ -61,8 +61,8 @@ TEST(Win32BusyCursor, TheWaitCursorShowsFromTheClickUntilTheListIsFilled) {
   for (;;) {
     const HCURSOR shown = ShownCursor();
     // Answered only once the lookup is over: the program handles no message meanwhile.
-    const bool answers = SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, 20, &lines) &&
-                         lines > 0;
+    const bool answers =
+        SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, 20, &lines) && lines > 0;
     if (answers)
       break;
     if (isWait(shown))

@@ -175,7 +175,8 @@ TEST(Win32Keyboard, UndoAndRedoInTheView) {
     ShowAndActivate(*w.form);
     const HWND view = HandleOf(w->RichEdit1);
     Focus(*w.form, Control::View);
-    const auto end = static_cast<WPARAM>(lookup::big5::Decode(testsupport::B5(kTableLines[0])).size());
+    const auto end =
+        static_cast<WPARAM>(lookup::big5::Decode(testsupport::B5(kTableLines[0])).size());
     SendMessageW(view, EM_SETSEL, end, static_cast<LPARAM>(end));
     Type(u"x");
     std::string typed = TableBig5();
@@ -193,8 +194,7 @@ TEST(Win32Keyboard, TheListByKeys) {
     SCOPED_TRACE(c.name);
     Window w = CreateWithTable();
     ShowAndActivate(*w.form);
-    const std::vector<std::u16string> lines =
-        ClickLookup(*w.form, lookup::big5::FromUtf8(c.query));
+    const std::vector<std::u16string> lines = ClickLookup(*w.form, lookup::big5::FromUtf8(c.query));
     const HWND list = HandleOf(w->ListBox1);
     Focus(*w.form, Control::View);
     Press(K::Tab);
@@ -207,8 +207,7 @@ TEST(Win32Keyboard, TheListByKeys) {
     SetClipboardText(nullptr, L"before");
     Press(K::CtrlC);
     EXPECT_EQ(framework::win32::ClipboardText(nullptr),
-              c.selectedAfter >= 0 ? lines[static_cast<std::size_t>(c.selectedAfter)]
-                                   : u"before");
+              c.selectedAfter >= 0 ? lines[static_cast<std::size_t>(c.selectedAfter)] : u"before");
     EXPECT_EQ(ListLines(*w.form), lines);
   }
 }

@@ -57,7 +57,8 @@ TEST(Win32Lookup, ALineBreakAsTheQueryListsEveryBreakOnce) {
     EXPECT_EQ(lines.size(), kTableLineCount - 1);
     const std::string text = w->RichEdit1->Text();
     const auto insideBreak = [&](lookup::Position at) {
-      return text[static_cast<std::size_t>(at) - 1] == '\r' && text[static_cast<std::size_t>(at)] == '\n';
+      return text[static_cast<std::size_t>(at) - 1] == '\r' &&
+             text[static_cast<std::size_t>(at)] == '\n';
     };
     const lookup::Position end = core.selStart + core.selLength;
     EXPECT_EQ(w->RichEdit1->SelStart(), core.selStart - (insideBreak(core.selStart) ? 1 : 0));

@@ -437,20 +437,22 @@ TEST(Win32RichEdit, TheModelFollowsTextPutIntoTheControlDirectly) {
                              *done = static_cast<LONG>(n);
                              return 0;
                            }};
-         SendMessageW(view, EM_STREAMIN, SF_RTF | SFF_SELECTION,
-                      reinterpret_cast<LPARAM>(&stream));
+         SendMessageW(view, EM_STREAMIN, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&stream));
        }},
-      {"CR LF set as text", [](HWND view) {
+      {"CR LF set as text",
+       [](HWND view) {
          SETTEXTEX set{ST_SELECTION, 1200};
          SendMessageW(view, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set),
                       reinterpret_cast<LPARAM>(L"ㄉㄧˋ=地\r\na=地\r\n"));
        }},
-      {"a lone LF set as text", [](HWND view) {
+      {"a lone LF set as text",
+       [](HWND view) {
          SETTEXTEX set{ST_SELECTION, 1200};
          SendMessageW(view, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set),
                       reinterpret_cast<LPARAM>(L"ㄉㄧˋ=地\na=地\n"));
        }},
-      {"a lone LF replacing the selection", [](HWND view) {
+      {"a lone LF replacing the selection",
+       [](HWND view) {
          SendMessageW(view, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"ㄉㄧˋ=地\na=地\n"));
        }},
   };
@@ -483,8 +485,8 @@ TEST(Win32RichEdit, ALookupAsksTheControlOnlyAboutTheLinesOfItsOccurrences) {
   for (const char16_t* query : {u"的", u"掰", u"ㄅㄚ"}) {
     SCOPED_TRACE(lookup::big5::ToUtf8(query));
     std::size_t found = 0;
-    const LineQueries asked = CountLineQueries(
-        HandleOf(w->RichEdit1), [&] { found = ClickLookup(*w.form, query).size(); });
+    const LineQueries asked = CountLineQueries(HandleOf(w->RichEdit1),
+                                               [&] { found = ClickLookup(*w.form, query).size(); });
     ASSERT_GT(found, 0u);
     EXPECT_LE(asked.lineIndex, static_cast<int>(found) + 1);
     EXPECT_LE(asked.lineFromChar, static_cast<int>(found) + 1);

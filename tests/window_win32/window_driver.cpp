@@ -139,19 +139,44 @@ public:
     }
     WORD vk = 0;
     switch (key) {
-    case Key::Enter: vk = VK_RETURN; break;
-    case Key::KeypadEnter: break;
-    case Key::Space: vk = VK_SPACE; break;
-    case Key::Tab: vk = VK_TAB; break;
-    case Key::Escape: vk = VK_ESCAPE; break;
-    case Key::Right: vk = VK_RIGHT; break;
-    case Key::End: vk = VK_END; break;
-    case Key::Delete: vk = VK_DELETE; break;
-    case Key::Backspace: vk = VK_BACK; break;
-    case Key::LetterA: vk = 'A'; break;
-    case Key::LetterC: vk = 'C'; break;
-    case Key::LetterV: vk = 'V'; break;
-    case Key::LetterZ: vk = 'Z'; break;
+    case Key::Enter:
+      vk = VK_RETURN;
+      break;
+    case Key::KeypadEnter:
+      break;
+    case Key::Space:
+      vk = VK_SPACE;
+      break;
+    case Key::Tab:
+      vk = VK_TAB;
+      break;
+    case Key::Escape:
+      vk = VK_ESCAPE;
+      break;
+    case Key::Right:
+      vk = VK_RIGHT;
+      break;
+    case Key::End:
+      vk = VK_END;
+      break;
+    case Key::Delete:
+      vk = VK_DELETE;
+      break;
+    case Key::Backspace:
+      vk = VK_BACK;
+      break;
+    case Key::LetterA:
+      vk = 'A';
+      break;
+    case Key::LetterC:
+      vk = 'C';
+      break;
+    case Key::LetterV:
+      vk = 'V';
+      break;
+    case Key::LetterZ:
+      vk = 'Z';
+      break;
     }
     win32test::Key(vk, held);
   }
@@ -343,7 +368,7 @@ private:
     return range;
   }
   std::unique_ptr<win32test::BoxCatcher> catcher_; // before the window, which goes first
-  std::map<std::size_t, bool> shownMeanwhile_;      // by the box's number
+  std::map<std::size_t, bool> shownMeanwhile_;     // by the box's number
   win32test::Window window_;
 };
 

@@ -18,7 +18,6 @@ using framework::win32::Utf16;
 using framework::win32::Wide;
 using lookup::Position;
 
-
 std::wstring ProgramFolder() {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -276,8 +275,9 @@ std::vector<ShownLine> ShownLines(TForm1& form) {
     while (paragraph + 1 < static_cast<int>(paragraphs.size()) &&
            paragraphs[paragraph + 1].start <= start)
       ++paragraph;
-    lines.push_back({paragraph, start - paragraphs[paragraph].start,
-                     Utf16(std::wstring_view(text).substr(static_cast<std::size_t>(start), length))});
+    lines.push_back(
+        {paragraph, start - paragraphs[paragraph].start,
+         Utf16(std::wstring_view(text).substr(static_cast<std::size_t>(start), length))});
   }
   return lines;
 }

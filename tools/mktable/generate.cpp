@@ -12,9 +12,11 @@ namespace {
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path.string() + ": " + std::strerror(errno));
+  if (!in)
+    throw std::runtime_error("cannot open " + path.string() + ": " + std::strerror(errno));
   std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::runtime_error("cannot read " + path.string());
+  if (in.bad())
+    throw std::runtime_error("cannot read " + path.string());
   return content;
 }
 

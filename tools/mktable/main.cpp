@@ -54,21 +54,26 @@ int main(int argc, char** argv) {
   bool have_folder = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "-o" && i + 1 < argc) output = argv[++i];
-    else if (!arg.empty() && arg[0] != '-' && !have_folder) folder = arg, have_folder = true;
-    else return Usage();
+    if (arg == "-o" && i + 1 < argc)
+      output = argv[++i];
+    else if (!arg.empty() && arg[0] != '-' && !have_folder)
+      folder = arg, have_folder = true;
+    else
+      return Usage();
   }
   try {
     mktable::Generated generated = mktable::GenerateTable(folder);
     if (output.empty()) {
       std::cout.write(generated.table.data(), static_cast<std::streamsize>(generated.table.size()));
       std::cout.flush();
-      if (!std::cout) throw std::runtime_error("cannot write standard output");
+      if (!std::cout)
+        throw std::runtime_error("cannot write standard output");
     } else {
       std::ofstream out(output, std::ios::binary | std::ios::trunc);
       out.write(generated.table.data(), static_cast<std::streamsize>(generated.table.size()));
       out.close();
-      if (!out) throw std::runtime_error("cannot write " + output);
+      if (!out)
+        throw std::runtime_error("cannot write " + output);
     }
     PrintSummary(generated.summary, mktable::Cp950Ideographs().size());
     return 0;

@@ -37,8 +37,10 @@ std::u16string ToUtf16(char32_t c) {
 enum class Encoded { kDoubleByte, kMissing, kSingleByte };
 Encoded EncodeCharacter(char32_t c, Big5Code& code) {
   std::optional<std::string> bytes = lookup::big5::EncodeExact(ToUtf16(c));
-  if (!bytes) return Encoded::kMissing;
-  if (bytes->size() != 2) return Encoded::kSingleByte;
+  if (!bytes)
+    return Encoded::kMissing;
+  if (bytes->size() != 2)
+    return Encoded::kSingleByte;
   code = static_cast<Big5Code>(static_cast<unsigned char>((*bytes)[0]) << 8 |
                                static_cast<unsigned char>((*bytes)[1]));
   return Encoded::kDoubleByte;
@@ -48,19 +50,24 @@ Encoded EncodeCharacter(char32_t c, Big5Code& code) {
 std::optional<char32_t> CanonicalSingleton(char32_t c) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-  if (U_FAILURE(status)) throw std::runtime_error(std::string("NFD: ") + u_errorName(status));
+  if (U_FAILURE(status))
+    throw std::runtime_error(std::string("NFD: ") + u_errorName(status));
   icu::UnicodeString decomposition;
-  if (!nfd->getDecomposition(static_cast<UChar32>(c), decomposition)) return std::nullopt;
-  if (decomposition.countChar32() != 1) return std::nullopt;
+  if (!nfd->getDecomposition(static_cast<UChar32>(c), decomposition))
+    return std::nullopt;
+  if (decomposition.countChar32() != 1)
+    return std::nullopt;
   return static_cast<char32_t>(decomposition.char32At(0));
 }
 
 } // namespace
 
 bool IsCp950Ideograph(Big5Code code) {
-  if (!IsTrailByte(code & 0xFF)) return false;
+  if (!IsTrailByte(code & 0xFF))
+    return false;
   for (const CodeRange& range : kIdeographRanges)
-    if (code >= range.first && code <= range.last) return true;
+    if (code >= range.first && code <= range.last)
+      return true;
   return false;
 }
 
@@ -68,7 +75,8 @@ std::vector<Big5Code> Cp950Ideographs() {
   std::vector<Big5Code> codes;
   for (const CodeRange& range : kIdeographRanges)
     for (unsigned code = range.first; code <= range.last; ++code)
-      if (IsTrailByte(code & 0xFF)) codes.push_back(static_cast<Big5Code>(code));
+      if (IsTrailByte(code & 0xFF))
+        codes.push_back(static_cast<Big5Code>(code));
   return codes;
 }
 
@@ -95,23 +103,32 @@ std::vector<TableLine> BuildTable(const UnicodeMapping& mapping,
     // The encoder gives a character its main code, so one that code page 950 repeats among
     // its symbols (十 A2CC, 卅 A2CE) comes out once, where its ideographs stand.
     switch (EncodeCharacter(found->second, code)) {
-    case Encoded::kDoubleByte: readings_of[code].insert(line.reading); break;
-    case Encoded::kMissing: ++sum.not_in_cp950; break;
-    case Encoded::kSingleByte: ++sum.single_byte; break;
+    case Encoded::kDoubleByte:
+      readings_of[code].insert(line.reading);
+      break;
+    case Encoded::kMissing:
+      ++sum.not_in_cp950;
+      break;
+    case Encoded::kSingleByte:
+      ++sum.single_byte;
+      break;
     }
   }
 
   for (Big5Code code : Cp950Ideographs()) {
-    if (readings_of.count(code)) continue;
+    if (readings_of.count(code))
+      continue;
     std::string bytes{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
     std::u16string text = lookup::big5::Decode(bytes);
-    if (text.size() != 1 || text[0] == u'\uFFFD') continue; // unassigned in code page 950
+    if (text.size() != 1 || text[0] == u'\uFFFD')
+      continue; // unassigned in code page 950
     std::optional<char32_t> canonical = CanonicalSingleton(text[0]);
     Big5Code canonical_code = 0;
     if (!canonical || EncodeCharacter(*canonical, canonical_code) != Encoded::kDoubleByte)
       continue;
     auto source = readings_of.find(canonical_code);
-    if (source == readings_of.end()) continue;
+    if (source == readings_of.end())
+      continue;
     std::set<Reading> copy = source->second;
     readings_of.emplace(code, std::move(copy));
     sum.borrowed.emplace_back(text[0], *canonical);
@@ -120,10 +137,12 @@ std::vector<TableLine> BuildTable(const UnicodeMapping& mapping,
   // Walking the characters in code order leaves each line's characters ascending and unique.
   std::map<Reading, std::vector<Big5Code>> lines;
   for (const auto& [code, its_readings] : readings_of)
-    for (const Reading& reading : its_readings) lines[reading].push_back(code);
+    for (const Reading& reading : its_readings)
+      lines[reading].push_back(code);
   sum.covered = readings_of.size();
   for (const auto& entry : readings_of)
-    if (!IsCp950Ideograph(entry.first)) sum.outside_ideographs.push_back(entry.first);
+    if (!IsCp950Ideograph(entry.first))
+      sum.outside_ideographs.push_back(entry.first);
 
   std::vector<TableLine> table;
   table.reserve(lines.size());
@@ -138,7 +157,8 @@ std::string FormatTable(const std::vector<TableLine>& table) {
   std::string out;
   for (const TableLine& line : table) {
     std::optional<std::string> reading = lookup::big5::EncodeExact(line.reading.Text());
-    if (!reading) throw std::logic_error("a Zhuyin reading code page 950 cannot encode");
+    if (!reading)
+      throw std::logic_error("a Zhuyin reading code page 950 cannot encode");
     out += *reading;
     out += '=';
     for (Big5Code code : line.characters) {

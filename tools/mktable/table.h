@@ -38,8 +38,8 @@ struct BuildSummary {
   // Code page 950 ideographs with no reading of their own that take those of the character
   // they are canonically equivalent to: (the duplicate, the canonical character).
   std::vector<std::pair<char32_t, char32_t>> borrowed;
-  std::size_t pairs = 0;   // character-reading pairs in the table
-  std::size_t covered = 0; // code page 950 characters with at least one reading
+  std::size_t pairs = 0;                    // character-reading pairs in the table
+  std::size_t covered = 0;                  // code page 950 characters with at least one reading
   std::vector<Big5Code> outside_ideographs; // of those, the ones in no ideograph range, ascending
 };
 
