@@ -2,6 +2,7 @@
 // the memory it then holds. Not a test: figures to read.
 // Usage: window_figures <phonetic.txt> [<MiB> ...]  (each size: the table repeated to that size)
 #include "app/Unit1.h"
+#include "bench/qt/resident_memory.h"
 #include "framework/qt/application.h"
 #include "tests/support/form1_widgets.h"
 
@@ -16,14 +17,6 @@
 #include <string>
 
 namespace {
-
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0)
-      return std::stol(line.substr(6));
-  return -1;
-}
 
 QElapsedTimer sinceStart;
 
@@ -45,7 +38,7 @@ void Measure(const std::string& dir, const char* label) {
   QCoreApplication::processEvents();
   const double shown = Ms(t);
   const double sinceStartShown = Ms(sinceStart);
-  const long rssShown = ResidentKiB();
+  const long rssShown = bench::ResidentKiB();
 
   const auto lookup = [&](const char* query) {
     QElapsedTimer l;
@@ -74,7 +67,7 @@ void Measure(const std::string& dir, const char* label) {
   QCoreApplication::processEvents();
   const double key = Ms(k);
   const auto afterEdit = lookup("ㄅ");
-  const long rssEnd = ResidentKiB();
+  const long rssEnd = bench::ResidentKiB();
 
   std::printf("%-22s create %8.1f ms  shown %8.1f ms  (%.1f ms since main)  RSS %7ld KiB\n", label,
               create, shown, sinceStartShown, rssShown);

@@ -12,6 +12,7 @@
 //   and the pieces its edits left). Each tells the widget's own growth from the program's.
 //   --max-growth=MiB: fail when the heap grew more than that after the first tenth.
 #include "app/Unit1.h"
+#include "bench/qt/resident_memory.h"
 #include "bench/tables.h"
 #include "framework/qt/application.h"
 #include "support/form1_widgets.h"
@@ -26,19 +27,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <malloc.h>
 #include <string>
 
 namespace {
-
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0)
-      return std::stol(line.substr(6));
-  return -1;
-}
 
 // Bytes the program holds from malloc, mapped blocks included; unknown (-1) where the
 // sanitizers' allocator replaces malloc's.
@@ -92,8 +84,8 @@ int main(int argc, char** argv) {
       const double heap = HeapMiB();
       if (n == tenth)
         heapAtTenth = heap;
-      std::printf("%8d %10.1f %10.1f %12d %10.1f %8d %10lld\n", n, ResidentKiB() / 1024.0, heap,
-                  ui.RichEdit1->document()->availableUndoSteps(),
+      std::printf("%8d %10.1f %10.1f %12d %10.1f %8d %10lld\n", n, bench::ResidentKiB() / 1024.0,
+                  heap, ui.RichEdit1->document()->availableUndoSteps(),
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                   ui.RichEdit1->document()->blockCount(),
                   static_cast<long long>(ui.RichEdit1->GetTextLen()));
