@@ -1,13 +1,15 @@
-// Fuzz target for the lookup: RunLookup over a MemoryView with a random wrap width, checked
+// Fuzz target for the lookup on the program's own path: RunLookup over the core's table view
+// over a text widget (WidgetView), the widget held in memory with a random wrap width, checked
 // against a plain scan written here from the rules alone, never from the core's code; likewise
 // the view's line queries, FindText (which finds only with stMatchCase alone), and the line
 // index after an edit.
 //
 // Input: a header of 8 bytes, the query, then the table.
-//   [0] wrap width, % 41 (0: no wrapping)
+//   [0] the widget's wrap width in UTF-16 units, % 41 (0: no wrapping)
 //   [1] query length (bits 0-2) and kind (bits 3-4): 0 or 3 Big5 bytes, 1 UTF-16LE units
 //       (2 bytes each), 2 `length` bytes of the view's own text, from the offset [2] scales
-//   [3] FindText options (bit 0 whole word, bit 1 match case)
+//   [3] FindText options (bit 0 whole word, bit 1 match case); what the widget makes of a line
+//       break it is given (bits 2-3: CR, LF, CR LF)
 //   [4] [5] FindText's start and length, scaled to the text
 //   [6] the first table line of the edit, scaled; [7] its line count - 1 (bits 0-3) and the
 //       number of leading table lines it puts in their place (bits 4-7; 0: one empty line)
@@ -16,6 +18,7 @@
 #include "lookup/lookup_scan.h"
 #include "lookup/text_model.h"
 #include "testing/memory_view.h"
+#include "testing/memory_widget.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,11 +36,13 @@ bool IsLead(char c) {
   return b >= 0x81 && b <= 0xFE;
 }
 
-// What a view with the fixed wrap rule must answer for a canonical Big5 text with CR LF breaks.
-// One is kept for the whole run and filled again for each input, so that its tables cost no
-// fresh memory each time (the sanitizers' allocator maps and fills every large block anew).
+// What a view must answer for a canonical Big5 text with CR LF breaks, shown by a widget that
+// holds `widget` (each Big5 character one code point of it, each break a CR, LF or CR LF) and
+// wraps its paragraphs every `width` UTF-16 units; without a widget, the table lines alone. One is kept for the whole run and filled
+// again for each input, so that its tables cost no fresh memory each time (the sanitizers'
+// allocator maps and fills every large block anew).
 struct Reference {
-  void Reset(const std::string& t, Position width) {
+  void Reset(const std::string& t, const std::u16string* shown, Position width) {
     text = t;
     lineStart.clear();
     viewStart.clear();
@@ -50,12 +55,14 @@ struct Reference {
     boundary[n] = 1;
 
     // Table lines end at each CR LF; view lines start at each table line and wherever the
-    // next character would pass the width, a character already on the line.
+    // next character's units would pass the width, a character already on the line.
     lineStart.push_back(0);
     for (Position i = 0; i + 1 < n; ++i)
       if (text[i] == '\r' && text[i + 1] == '\n')
         lineStart.push_back(i + 2);
-    for (std::size_t line = 0; line < lineStart.size(); ++line) {
+    const std::u16string& widget = shown ? *shown : text16_;
+    std::size_t u = 0; // in the widget's text, in step with the Big5 text
+    for (std::size_t line = 0; line < lineStart.size() && shown; ++line) {
       const Position end = LineEnd(line);
       viewStart.push_back(lineStart[line]);
       Position used = 0;
@@ -63,14 +70,27 @@ struct Reference {
         Position next = i + 1;
         while (!boundary[next])
           ++next;
-        if (width > 0 && used > 0 && used + (next - i) > width) {
+        FUZZ_CHECK(u < widget.size() && widget[u] != u'\r' && widget[u] != u'\n');
+        const Position units = (widget[u] & 0xFC00) == 0xD800 && u + 1 < widget.size() &&
+                                       (widget[u + 1] & 0xFC00) == 0xDC00
+                                   ? 2
+                                   : 1;
+        if (width > 0 && used > 0 && used + units > width) {
           viewStart.push_back(i);
           used = 0;
         }
-        used += next - i;
+        used += units;
+        u += static_cast<std::size_t>(units);
         i = next;
       }
+      // The paragraph ends where the table line does.
+      FUZZ_CHECK(u == widget.size() || widget[u] == u'\r' || widget[u] == u'\n');
+      if (u < widget.size())
+        u += widget[u] == u'\r' && u + 1 < widget.size() && widget[u + 1] == u'\n' ? 2 : 1;
     }
+    FUZZ_CHECK(u == widget.size());
+    if (!shown)
+      viewStart = lineStart;
     std::size_t line = 0, view = 0;
     for (Position pos = 0; pos <= n; ++pos) {
       while (line + 1 < lineStart.size() && lineStart[line + 1] <= pos)
@@ -119,6 +139,7 @@ struct Reference {
   }
 
   std::string text;
+  std::u16string text16_;     // empty: the widget's text when there is none
   std::vector<char> boundary; // [0, size]: between two characters
   std::vector<Position> lineStart, viewStart;
   std::vector<Position> lineOf, viewOf; // per position [0, size]
@@ -199,10 +220,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                  : queryLength);
   const std::string table = take(size - at);
 
-  lookup::MemoryView view(width);
+  const char16_t* const ends[] = {u"\r", u"\n", u"\r\n"};
+  lookup::MemoryWidget view(ends[(h[3] >> 2) % 3], width);
   view.SetText(table);
   static Reference ref, editedRef;
-  ref.Reset(view.Text(), width);
+  ref.Reset(view.Text(), &view.Widget(), width);
   // The view's text is canonical with CR LF breaks: the reference's rules hold for it.
   for (Position i = 0; i < ref.Size(); ++i) {
     FUZZ_CHECK(ref.text[i] != '\r' || (i + 1 < ref.Size() && ref.text[i + 1] == '\n'));
@@ -230,8 +252,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   list.items.push_back("left from before");
   lookup::RunLookup(view, query, list);
   FUZZ_CHECK(list.items == expected);
-  FUZZ_CHECK(view.SelStart() == (last < 0 ? 0 : last));
-  FUZZ_CHECK(view.SelLength() == (last < 0 ? 0 : static_cast<Position>(needle->size())));
+  // The widget has no place between the CR and the LF of a break: the selection it shows
+  // starts at the break's start, and one that ends there takes in the whole break.
+  const auto insideBreak = [&](Position pos) {
+    return pos > 0 && pos < ref.Size() && ref.text[pos - 1] == '\r' && ref.text[pos] == '\n';
+  };
+  Position selStart = last < 0 ? 0 : last;
+  Position selEnd = last < 0 ? 0 : last + static_cast<Position>(needle->size());
+  if (selEnd > selStart && insideBreak(selEnd))
+    ++selEnd;
+  if (insideBreak(selStart))
+    --selStart;
+  FUZZ_CHECK(view.SelStart() == selStart);
+  FUZZ_CHECK(view.SelLength() == selEnd - selStart);
 
   // The view's line queries, and each view line's name through the line buffer.
   FUZZ_CHECK(view.ViewLineFromPosition(view.SelStart()) == ref.viewOf[view.SelStart()]);
@@ -276,7 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     edited += line == first ? replacement : lineText(line);
   }
   model.ReplaceLines(static_cast<Position>(first), static_cast<Position>(count), replacement);
-  editedRef.Reset(edited, width);
+  editedRef.Reset(edited, nullptr, 0);
   CheckLines(model, editedRef);
   return 0;
 }

@@ -74,22 +74,29 @@ bool IsSurrogatePair(const std::u16string& t, std::size_t i) {
 }
 
 // Every offset of the paragraph's text and of its Big5, through the view, against the
-// character boundaries found by encoding each prefix. The paragraph starts at widget position
-// `start` and its table line at Big5 position `big5Start`.
+// character boundaries found by encoding each code point alone: the paragraph's Big5 must be
+// their concatenation. The paragraph starts at widget position `start` and its table line at
+// Big5 position `big5Start`.
 void CheckMap(lookup::WidgetView& view, const std::u16string& text, std::int64_t start,
               Position big5Start) {
   const std::string big5 = lookup::big5::Encode(text);
   std::vector<std::size_t> u16Of(big5.size() + 1, SIZE_MAX); // boundary Big5 offset -> UTF-16
   std::vector<Position> big5Of(text.size() + 1, -1);         // boundary UTF-16 offset -> Big5
+  std::string joined;
   for (std::size_t i = 0;;) {
-    const std::size_t b = lookup::big5::Encode(text.substr(0, i)).size();
+    const std::size_t b = joined.size();
     FUZZ_CHECK(b <= big5.size());
     u16Of[b] = i;
     big5Of[i] = static_cast<Position>(b);
     if (i == text.size())
       break;
-    i += IsSurrogatePair(text, i) ? 2 : 1;
+    const std::size_t units = IsSurrogatePair(text, i) ? 2 : 1;
+    const std::string one = lookup::big5::Encode(text.substr(i, units));
+    FUZZ_CHECK(one.size() == 1 || one.size() == 2); // one character
+    joined += one;
+    i += units;
   }
+  FUZZ_CHECK(joined == big5);
   FUZZ_CHECK(u16Of[big5.size()] == text.size()); // one character per code point, to the end
   // Forward, as a scan asks, then backwards, each offset standing for the last boundary before.
   for (int pass = 0; pass < 2; ++pass) {

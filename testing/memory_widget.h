@@ -53,11 +53,14 @@ protected:
   std::int64_t WidgetLineStart(std::int64_t line) override;
 
 private:
-  std::vector<std::int64_t> LineStarts() const;
+  // Every view line's first position, found again after a change of the text or the width, so
+  // that each question is a binary search.
+  const std::vector<std::int64_t>& LineStarts();
 
   std::u16string paragraphEnd_;
   std::int64_t width_;
   std::u16string text_;
+  std::vector<std::int64_t> lineStarts_; // empty until asked after a change
   std::size_t capacity_ = SIZE_MAX;
   WidgetRange selection_;
   int lineQueries_ = 0;
