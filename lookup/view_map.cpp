@@ -160,4 +160,53 @@ std::optional<WidgetText::Edit> WidgetText::Update(std::u16string now) {
   return edit;
 }
 
+// --- KeptAnswers ---
+
+std::size_t KeptAnswers::LowerBound(std::int64_t key) noexcept {
+  const std::size_t n = kept_.size();
+  std::size_t lo = 0, hi = n;
+  if (hint_ < n && kept_[hint_].first <= key) {
+    // Steps of doubling length from the last answer found, to one whose key is not less.
+    lo = hint_;
+    hi = lo + 1;
+    for (std::size_t step = 1; hi < n && kept_[hi].first < key; step *= 2) {
+      lo = hi;
+      hi = lo + step;
+    }
+    hi = std::min(hi, n);
+  }
+  const auto at = std::lower_bound(
+      kept_.begin() + static_cast<std::ptrdiff_t>(lo),
+      kept_.begin() + static_cast<std::ptrdiff_t>(hi), key,
+      [](const std::pair<std::int64_t, std::int64_t>& a, std::int64_t k) { return a.first < k; });
+  hint_ = static_cast<std::size_t>(at - kept_.begin());
+  return hint_;
+}
+
+const std::int64_t* KeptAnswers::Find(std::int64_t key) noexcept {
+  const std::size_t at = LowerBound(key);
+  return at < kept_.size() && kept_[at].first == key ? &kept_[at].second : nullptr;
+}
+
+void KeptAnswers::Add(std::int64_t key, std::int64_t value) {
+  const std::size_t at = LowerBound(key);
+  if (at < kept_.size() && kept_[at].first == key)
+    return;
+  kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(at), {key, value});
+}
+
+void KeptAnswers::ForgetFrom(std::int64_t key) noexcept {
+  kept_.resize(key == INT64_MIN ? 0 : LowerBound(key));
+  hint_ = 0;
+}
+
+void KeptAnswers::ForgetFromValue(std::int64_t value) noexcept {
+  const auto from = std::partition_point(kept_.begin(), kept_.end(),
+                                         [value](const std::pair<std::int64_t, std::int64_t>& a) {
+                                           return a.second >= 0 && a.second < value;
+                                         });
+  kept_.erase(from, kept_.end());
+  hint_ = 0;
+}
+
 } // namespace lookup

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lookup {
@@ -51,6 +52,30 @@ public:
 private:
   std::int64_t line_ = -1;
   LinePoint point_;
+};
+
+// Answers about positions or view lines, kept in order of their keys: a lookup asks in text
+// order, so each answer is found, and each new one added, a few steps from the one before,
+// without hashing; and an edit forgets only the answers from where it begins.
+class KeptAnswers {
+public:
+  // The value kept for `key`, or nullptr (valid until the next Add or Forget).
+  const std::int64_t* Find(std::int64_t key) noexcept;
+  // Keeps `value` for `key`; a key kept already keeps its value.
+  void Add(std::int64_t key, std::int64_t value);
+  // Forgets every answer whose key is at least `key`; all of them by default.
+  void ForgetFrom(std::int64_t key = INT64_MIN) noexcept;
+  // Forgets every answer from the first whose value is negative or at least `value`, for
+  // answers whose values grow with their keys up to the negative ones, which come last.
+  void ForgetFromValue(std::int64_t value) noexcept;
+  std::size_t Size() const noexcept { return kept_.size(); }
+
+private:
+  // The first answer whose key is not less than `key`, searched from the last one found.
+  std::size_t LowerBound(std::int64_t key) noexcept;
+
+  std::vector<std::pair<std::int64_t, std::int64_t>> kept_; // ascending keys
+  std::size_t hint_ = 0;
 };
 
 // A widget's whole text as one string (UTF-16), split into paragraphs, the model's table lines:

@@ -80,20 +80,31 @@ void WidgetView::LoadTable(const std::string& path) {
 void WidgetView::WidgetTextChanged() noexcept {
   if (replacing_)
     return;
+  // The answers about the lines before the edit stay; which they are, the model learns when it
+  // takes the edit in, before any of them is used.
   textChanged_ = true;
-  ForgetPlaces();
+  map_.Forget();
 }
 
 void WidgetView::WidgetLinesChanged() noexcept {
-  lineOf_.clear();
-  lineStart_.clear();
+  lineOf_.ForgetFrom();
+  lineStart_.ForgetFrom();
   paragraphLine_.clear();
 }
 
 void WidgetView::ForgetPlaces() noexcept {
   map_.Forget();
-  lineOf_.clear();
-  lineStart_.clear();
+  lineOf_.ForgetFrom();
+  lineStart_.ForgetFrom();
+}
+
+void WidgetView::ForgetPlacesFrom(std::size_t paragraph) noexcept {
+  // An edit may wrap its first paragraph's lines anew, and moves the lines after it.
+  map_.Forget();
+  const std::int64_t start = shown_.Start(paragraph);
+  lineOf_.ForgetFrom(start);
+  lineStart_.ForgetFromValue(start);
+  paragraphLine_.resize(std::min(paragraphLine_.size(), paragraph));
 }
 
 TextModel& WidgetView::TakeInEdits() {
@@ -102,11 +113,11 @@ TextModel& WidgetView::TakeInEdits() {
     // read before; the paragraphs between the first and the last difference replace the
     // model's lines.
     textChanged_ = false;
-    ForgetPlaces();
+    map_.Forget();
     if (const auto edit = shown_.Update(ReadWidgetText())) {
       model_.ReplaceLines(edit->first, edit->count, edit->lines);
       // The lines of the paragraphs before the edit stay where they were.
-      paragraphLine_.resize(std::min(paragraphLine_.size(), static_cast<std::size_t>(edit->first)));
+      ForgetPlacesFrom(static_cast<std::size_t>(edit->first));
     }
   }
   return model_;
@@ -149,21 +160,20 @@ Position WidgetView::Big5Position(std::int64_t widgetPosition) {
 
 Position WidgetView::ViewLineFromPosition(Position pos) {
   const std::int64_t at = WidgetPosition(pos);
-  const auto known = lineOf_.find(at);
-  if (known != lineOf_.end())
-    return known->second;
+  if (const std::int64_t* known = lineOf_.Find(at))
+    return *known;
   // A paragraph whose next one starts on the next view line is that one view line.
   const auto paragraph = static_cast<std::size_t>(
       model_.TableLineFromPosition(std::clamp<Position>(pos, 0, model_.Length())));
   if (paragraph + 1 < paragraphLine_.size() &&
       paragraphLine_[paragraph + 1] == paragraphLine_[paragraph] + 1) {
-    lineStart_.emplace(paragraphLine_[paragraph], shown_.Start(paragraph));
+    lineStart_.Add(paragraphLine_[paragraph], shown_.Start(paragraph));
     return paragraphLine_[paragraph];
   }
   const WidgetLine line = WidgetLineOf(at);
-  lineOf_.emplace(at, line.line);
+  lineOf_.Add(at, line.line);
   if (line.start >= 0)
-    lineStart_.emplace(line.line, line.start);
+    lineStart_.Add(line.line, line.start);
   return line.line;
 }
 
@@ -171,12 +181,11 @@ Position WidgetView::ViewLineStart(Position viewLine) {
   if (viewLine < 0)
     return -1;
   TakeInEdits();
-  auto known = lineStart_.find(viewLine);
-  if (known == lineStart_.end()) {
-    const std::int64_t start = WidgetLineStart(viewLine);
-    known = lineStart_.emplace(viewLine, start).first;
-  }
-  return known->second < 0 ? -1 : Big5Position(known->second);
+  const std::int64_t* known = lineStart_.Find(viewLine);
+  const std::int64_t start = known ? *known : WidgetLineStart(viewLine);
+  if (!known)
+    lineStart_.Add(viewLine, start);
+  return start < 0 ? -1 : Big5Position(start);
 }
 
 // --- selection ---

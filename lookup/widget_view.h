@@ -21,7 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace lookup {
@@ -52,8 +51,8 @@ public:
   void SetSelLength(Position length) final;
   void BeginUpdate() final;
   void EndUpdate() final;
-  // The widget's own view lines, each answer kept until the text, or the widget's layout,
-  // changes: a lookup repeated asks the widget nothing.
+  // The widget's own view lines, each answer kept until the widget's layout changes, or an edit
+  // reaches its paragraph or one before it: a lookup repeated asks the widget nothing.
   Position ViewLineFromPosition(Position pos) final;
   Position ViewLineStart(Position viewLine) final;
 
@@ -130,6 +129,8 @@ private:
   void Show(const Held& selection);
   void ShowSelection(Position start, Position end, bool scroll);
   void ForgetPlaces() noexcept;
+  // After an edit from paragraph `paragraph` on: forgets what was known of the places from it.
+  void ForgetPlacesFrom(std::size_t paragraph) noexcept;
 
   TextModel model_;
   // The widget's text as last read, split into its paragraphs.
@@ -139,9 +140,9 @@ private:
   bool textChanged_ = false;
 
   // The widget's answers about its lines: widget position -> view line, view line -> its first
-  // widget position.
-  std::unordered_map<std::int64_t, std::int64_t> lineOf_;
-  std::unordered_map<std::int64_t, std::int64_t> lineStart_;
+  // widget position. An edit forgets those from its first paragraph on.
+  KeptAnswers lineOf_;
+  KeptAnswers lineStart_;
   // The view line of the first position of paragraphs [0, size()), asked ahead of need.
   std::vector<std::int64_t> paragraphLine_;
 

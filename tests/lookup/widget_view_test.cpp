@@ -138,6 +138,17 @@ TEST(WidgetView, AsksTheWidgetAboutEachViewLineOnceUntilItsTextOrLayoutChanges) 
   EXPECT_EQ(view.ViewLineStart(1), 10);
   EXPECT_GT(view.LineQueries(), asked);
 
+  // An edit of the last paragraph: the answers about the first stay, the last is asked again.
+  EXPECT_EQ(view.ViewLineFromPosition(12), 1);
+  const int beforeEdit = view.LineQueries();
+  view.Edit(10, 0, u"c");
+  EXPECT_EQ(view.ViewLineFromPosition(6), 0);
+  EXPECT_EQ(view.ViewLineStart(0), 0);
+  EXPECT_EQ(view.LineQueries(), beforeEdit);
+  EXPECT_EQ(view.ViewLineFromPosition(13), 1);
+  EXPECT_EQ(view.ViewLineStart(1), 10);
+  EXPECT_GT(view.LineQueries(), beforeEdit);
+
   view.Edit(0, 0, u"\r");
   EXPECT_EQ(view.ViewLineFromPosition(8), 1);
   EXPECT_EQ(view.ViewLineStart(2), 12);
