@@ -10,7 +10,8 @@
 // units), what it makes of a break it is given (bits 5-6: CR, LF, CR LF) and whether the view
 // asks about the paragraphs' lines ahead of need (bit 7); then UTF-16 units
 // until a 0xFF 0xFF pair, then the edits, 4 bytes each: where (scaled to the text), how many
-// units go (% 5), and two units to put in. A unit is one byte standing for a character of
+// units go (% 5; with bit 7, the widget does not tell the edit's range; with bit 6, a further
+// edit follows before the view is asked anything), and two units to put in. A unit is one byte standing for a character of
 // kUnits (a byte below 0xC0), or two bytes of a code unit as it is (little-endian; the first at
 // least 0xC0).
 #include "fuzz/check.h"
@@ -174,14 +175,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (step == edits)
       break;
 
-    // The next edit.
-    const std::size_t at = in.Byte() * (text.size() + 1) / 256;
-    const std::size_t removed = std::min<std::size_t>(in.Byte() % 5, text.size() - at);
-    std::u16string added;
-    added += in.Unit();
-    added += in.Unit();
-    text.replace(at, removed, added);
-    widget.Edit(static_cast<std::int64_t>(at), static_cast<std::int64_t>(removed), added);
+    // The next edits.
+    for (bool more = true; more;) {
+      const std::size_t at = in.Byte() * (text.size() + 1) / 256;
+      const std::uint8_t how = in.Byte();
+      const std::size_t removed = std::min<std::size_t>(how % 5, text.size() - at);
+      std::u16string added;
+      added += in.Unit();
+      added += in.Unit();
+      text.replace(at, removed, added);
+      widget.SetTellsRanges(!(how & 0x80));
+      widget.Edit(static_cast<std::int64_t>(at), static_cast<std::int64_t>(removed), added);
+      more = (how & 0x40) && in.More();
+    }
   }
   return 0;
 }

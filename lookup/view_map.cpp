@@ -120,26 +120,47 @@ std::optional<WidgetText::Edit> WidgetText::Update(std::u16string now) {
   while (suffix < common - prefix &&
          now[now.size() - 1 - suffix] == text_[text_.size() - 1 - suffix])
     ++suffix;
+  const std::size_t oldSize = text_.size();
+  text_ = std::move(now);
+  return Take(prefix, oldSize - suffix, oldSize);
+}
+
+WidgetText::Edit WidgetText::Update(std::int64_t start, std::int64_t oldEnd,
+                                    std::u16string_view replacement) {
+  const std::size_t oldSize = text_.size();
+  const auto size = static_cast<std::int64_t>(oldSize);
+  const auto from = static_cast<std::size_t>(std::clamp<std::int64_t>(start, 0, size));
+  const auto to = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(oldEnd, static_cast<std::int64_t>(from), size));
+  text_.replace(from, to - from, replacement);
+  return Take(from, to, oldSize);
+}
+
+WidgetText::Edit WidgetText::Take(std::size_t prefix, std::size_t oldChangeEnd,
+                                  std::size_t oldSize) {
+  // text_ is the new text; starts_ are still the old text's, whose [0, prefix) and
+  // [oldChangeEnd, oldSize) the new one keeps.
   // The paragraphs from the one before the first change to the one holding its end are split
   // again. Stepping back one character keeps a CR before the change with the LF that may now
   // follow it; the old range ends after a break that lies in the common tail, so that what
   // follows it starts a paragraph in both texts.
   const std::size_t first = ParagraphOf(static_cast<std::int64_t>(prefix > 0 ? prefix - 1 : 0));
-  const std::size_t last = ParagraphOf(static_cast<std::int64_t>(text_.size() - suffix));
+  const std::size_t last = ParagraphOf(static_cast<std::int64_t>(oldChangeEnd));
   const std::int64_t start = starts_[first];
   const bool toEnd = last + 1 == starts_.size();
   const std::int64_t delta =
-      static_cast<std::int64_t>(now.size()) - static_cast<std::int64_t>(text_.size());
+      static_cast<std::int64_t>(text_.size()) - static_cast<std::int64_t>(oldSize);
   const std::int64_t newEnd =
-      (toEnd ? static_cast<std::int64_t>(text_.size()) : starts_[last + 1]) + delta;
+      (toEnd ? static_cast<std::int64_t>(oldSize) : starts_[last + 1]) + delta;
 
   std::vector<std::int64_t> inserted;
-  AppendBreaks(now, static_cast<std::size_t>(start), static_cast<std::size_t>(newEnd), inserted);
+  AppendBreaks(text_, static_cast<std::size_t>(start), static_cast<std::size_t>(newEnd), inserted);
   if (!toEnd) {
     // The break before the next paragraph, which stays; it is there by the choice of `last`.
     if (inserted.empty() || inserted.back() != newEnd) {
       const Position lines = static_cast<Position>(starts_.size());
-      Assign(std::move(now));
+      starts_.assign(1, 0);
+      AppendBreaks(text_, 0, text_.size(), starts_);
       return Edit{0, lines, Big5()};
     }
     inserted.pop_back();
@@ -147,7 +168,7 @@ std::optional<WidgetText::Edit> WidgetText::Update(std::u16string now) {
   Edit edit;
   edit.first = static_cast<Position>(first);
   edit.count = static_cast<Position>(last - first + 1);
-  edit.lines = JoinedBig5(now, start, inserted, toEnd ? newEnd : TextEndBefore(now, newEnd));
+  edit.lines = JoinedBig5(text_, start, inserted, toEnd ? newEnd : TextEndBefore(text_, newEnd));
 
   starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                 starts_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
@@ -156,7 +177,6 @@ std::optional<WidgetText::Edit> WidgetText::Update(std::u16string now) {
     *it += delta;
   starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(first) + 1, inserted.begin(),
                  inserted.end());
-  text_ = std::move(now);
   return edit;
 }
 

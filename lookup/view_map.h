@@ -99,6 +99,9 @@ public:
   };
   // Takes the widget's text as it is now; nothing when it is the same.
   std::optional<Edit> Update(std::u16string now);
+  // Takes an edit whose range the widget told: [start, oldEnd) of the text before it (clamped)
+  // replaced by `replacement`; the rest of the text is as it was.
+  Edit Update(std::int64_t start, std::int64_t oldEnd, std::u16string_view replacement);
 
   std::size_t ParagraphCount() const noexcept { return starts_.size(); }
   // The paragraph holding widget position `pos` (clamped); a position inside a break belongs
@@ -110,6 +113,9 @@ public:
   std::u16string_view Paragraph(std::size_t paragraph) const noexcept;
 
 private:
+  // The edit, text_ being the new text and starts_ the old text's: the texts agree before
+  // `prefix` and from `oldChangeEnd` of the old text (of `oldSize` units) on.
+  Edit Take(std::size_t prefix, std::size_t oldChangeEnd, std::size_t oldSize);
   // Starts of the paragraphs of text_[from, to), each after a break; `to` at a paragraph end.
   void FindBreaks(std::size_t from, std::size_t to, std::vector<std::int64_t>& starts) const;
 

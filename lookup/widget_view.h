@@ -31,6 +31,14 @@ struct WidgetRange {
   std::int64_t end = 0;
 };
 
+// An edit as the widget tells it: `removed` units of its text at `start` replaced by `added`
+// units, so that [start, start + added) of the new text is what changed.
+struct WidgetEdit {
+  std::int64_t start = 0;
+  std::int64_t removed = 0;
+  std::int64_t added = 0;
+};
+
 // A view line of the widget, and its first widget position.
 struct WidgetLine {
   std::int64_t line = 0;
@@ -79,14 +87,20 @@ protected:
   // Asks the widget, ahead of need, the view line of the first position of up to `paragraphs`
   // more paragraphs, top to bottom, so that a lookup need not ask about an occurrence in a
   // paragraph that is one view line: for a widget that lays its text out in the background,
-  // in its idle time. False when every paragraph is asked about, or the text changed since
-  // the model last took it in (the model takes it in at the next lookup, not here).
+  // in its idle time. An edit whose range the widget told is taken in first; false when every
+  // paragraph is asked about, or the text changed by an edit without its range since the model
+  // last took it in (the model takes that in at the next lookup, not here).
   bool AskAheadOfNeed(std::size_t paragraphs);
 
   // --- notices, from the platform ---
   // The widget's text changed (typed, pasted, undone, or put in by another program): the model
   // takes it in when it is next needed. Ignored while Replace gives the widget its text.
+  // Told the edit's range, the model reads only that range of the widget's text and splits
+  // again only the paragraphs it touches; without it (or once any edit since the model last
+  // took them in came without one), it reads the whole text and compares it with the text
+  // read before.
   void WidgetTextChanged() noexcept;
+  void WidgetTextChanged(const WidgetEdit& edit) noexcept;
   // The widget lays its lines out anew (another width, font or wrapping): its answers about
   // them are asked again.
   void WidgetLinesChanged() noexcept;
@@ -94,6 +108,10 @@ protected:
   // --- primitives, one set per platform ---
   // The widget's whole text, its paragraphs ended as it ends them (CR, LF or CR LF).
   virtual std::u16string ReadWidgetText() = 0;
+  // [start, end) of that text (clamped), and its length: for a widget that can give them
+  // without copying the whole text.
+  virtual std::u16string ReadWidgetRange(std::int64_t start, std::int64_t end);
+  virtual std::int64_t WidgetTextLength();
   // Replaces the widget's whole text by `text` (CR LF breaks), as plain text, with the caret
   // and the view at the top and nothing to undo; false when the widget says it did not take
   // it all (WidgetView reads the text back either way).
@@ -138,6 +156,14 @@ private:
   LineMap map_;
   bool replacing_ = false;
   bool textChanged_ = false;
+  // The range of the edits since the model last took them in, when each was told: the model's
+  // text [start, oldEnd) is the widget's [start, newEnd).
+  struct Changed {
+    std::int64_t start = 0;
+    std::int64_t oldEnd = 0;
+    std::int64_t newEnd = 0;
+  };
+  std::optional<Changed> changed_;
 
   // The widget's answers about its lines: widget position -> view line, view line -> its first
   // widget position. An edit forgets those from its first paragraph on.

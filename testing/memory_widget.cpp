@@ -18,7 +18,17 @@ void MemoryWidget::Edit(std::int64_t at, std::int64_t removed, std::u16string_vi
   lineStarts_.clear();
   selection_ = {at + static_cast<std::int64_t>(added.size()),
                 at + static_cast<std::int64_t>(added.size())};
-  WidgetTextChanged();
+  if (tellsRanges_)
+    WidgetTextChanged(WidgetEdit{at, removed, static_cast<std::int64_t>(added.size())});
+  else
+    WidgetTextChanged();
+}
+
+std::u16string MemoryWidget::ReadWidgetRange(std::int64_t start, std::int64_t end) {
+  const auto size = static_cast<std::int64_t>(text_.size());
+  start = std::clamp<std::int64_t>(start, 0, size);
+  end = std::clamp<std::int64_t>(end, start, size);
+  return text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 void MemoryWidget::SetWrapWidth(std::int64_t width) {
