@@ -36,13 +36,17 @@ MemoryView::MemoryView(Position wrapWidth) : layout_(wrapWidth), maxLength_(kDef
 void MemoryView::SetLayout(LineLayout* layout) { model_.SetLayout(layout ? layout : &layout_); }
 
 void MemoryView::SetText(std::string_view big5) {
-  model_.Assign(CanonicalText(big5));
+  SetText(std::u16string_view(big5::Decode(big5)));
+}
+
+void MemoryView::SetText(std::u16string_view text) {
+  model_.Assign(ModelTextOf(NormalizeLineBreaks(text)));
   selStart_ = selLength_ = 0;
 }
 
 void MemoryView::LoadFromFile(const std::string& path) {
   TableText table = LoadTableFile(path);
-  model_.Assign(std::move(table.big5));
+  model_.Assign(std::move(table.model));
   selStart_ = selLength_ = 0;
   maxLength_ = kMaxTextPositions;
 }

@@ -30,6 +30,8 @@ public:
   void SetLayout(LineLayout* layout);
 
   void SetText(std::string_view big5) override;
+  // The same, given the text as a widget holds it (characters code page 950 lacks kept).
+  void SetText(std::u16string_view text);
   // Lines.LoadFromFile: replaces the text with the table file's (see LoadTableFile).
   void LoadFromFile(const std::string& path);
 
@@ -58,8 +60,8 @@ private:
 class MemoryList : public ResultList {
 public:
   void Clear() override { items.clear(); }
-  void Add(const std::string& big5Line) override { items.push_back(big5Line); }
-  std::vector<std::string> items;
+  void Add(const std::u16string& line) override { items.push_back(line); }
+  std::vector<std::u16string> items;
 };
 
 } // namespace lookup

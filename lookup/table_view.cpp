@@ -11,7 +11,7 @@ std::string ModelView::Text() { return Model().Text(); }
 
 Position ModelView::GetTextLen() { return Model().Length(); }
 
-Position ModelView::FindText(std::string_view query, Position start, Position length,
+Position ModelView::FindText(const ModelText& query, Position start, Position length,
                              SearchTypes options) {
   return Model().Find(query, start, length, options);
 }
@@ -36,9 +36,12 @@ std::string ModelView::LineName(Position viewLine) {
           .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }
 
-std::string ModelView::ReadingAt(Position pos) {
+std::u16string ModelView::ReadingAt(Position pos) {
   TextModel& model = Model();
-  return ReadingOf(model.TableLineText(model.TableLineFromPosition(pos)));
+  const Position line = model.TableLineFromPosition(pos);
+  const Position start = model.TableLineStart(line);
+  return model.TextOf(start,
+                      start + static_cast<Position>(ReadingOf(model.TableLineText(line)).size()));
 }
 
 } // namespace lookup

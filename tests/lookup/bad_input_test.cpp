@@ -87,7 +87,7 @@ TEST(BadInput, RtfTheReaderRejectsLoadsAsPlainText) {
     SCOPED_TRACE(c.name);
     const auto table = LoadTableContent(c.content);
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->big5, c.content);
+    EXPECT_EQ(table->model.big5, c.content);
   }
 }
 
@@ -115,7 +115,7 @@ TEST(BadInput, RtfEdgesLoadAsTheirText) {
     const auto table = LoadTableContent(c.content);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->text, c.text);
-    EXPECT_EQ(table->big5, c.big5);
+    EXPECT_EQ(table->model.big5, c.big5);
   }
 }
 
@@ -142,7 +142,7 @@ TEST(BadInput, UndefinedSequencesTakeOnePositionEach) {
     SCOPED_TRACE(c.name);
     const auto table = LoadTableContent(c.content);
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->big5, c.big5);
+    EXPECT_EQ(table->model.big5, c.big5);
     MemoryView view;
     view.SetText(c.content);
     const auto lines = Lookup(view, "z");
@@ -201,7 +201,8 @@ TEST(BadInput, ReadingInPiecesSplitsNoCharacterAndNoLineBreak) {
   for (std::size_t start = kPiece - tail.size(); start <= kPiece; ++start) {
     SCOPED_TRACE(start);
     const std::string filler(start, '=');
-    EXPECT_EQ(LoadTableFile(dir.Write("phonetic.txt", filler + tail)).big5, filler + expected);
+    EXPECT_EQ(LoadTableFile(dir.Write("phonetic.txt", filler + tail)).model.big5,
+              filler + expected);
   }
 }
 
@@ -279,7 +280,7 @@ TEST(BadInput, QueryEndingInALoneSurrogateFindsNothing) {
   const std::u16string queries[] = {u"八\xD800", u"\xD800", u"\xDC00八"};
   for (const auto& query : queries) {
     MemoryList list;
-    list.Add("left from before");
+    list.Add(u"left from before");
     EXPECT_NO_THROW(lookup::RunLookup(view, query, list));
     EXPECT_TRUE(list.items.empty());
     EXPECT_EQ(view.SelStart(), 0);

@@ -23,9 +23,9 @@ TEST(TableEncoding, EveryEncodingLoadsTheTextAndLooksUpAsBig5) {
     const auto big5 = LoadTableContent(c.big5Table);
     ASSERT_TRUE(table && big5);
     EXPECT_EQ(U8(table->text), U8(c.text));
-    EXPECT_EQ(table->big5, big5->big5);
+    EXPECT_EQ(table->model.big5, big5->model.big5);
     lookup::MemoryView view;
-    view.SetText(table->big5);
+    view.SetText(table->model.big5);
     for (const std::u16string& query : testsupport::EncodingQueries()) {
       SCOPED_TRACE(U8(query));
       EXPECT_EQ(testsupport::LookupLines(view, query),
@@ -84,13 +84,13 @@ TEST(TableEncoding, TheBytesDecideTheEncodingAndBrokenPlacesShow) {
     EXPECT_EQ(table->encoding, c.encoding);
     EXPECT_EQ(U8(table->text), U8(lookup::NormalizeLineBreaks(c.text)));
     // Each U+FFFD is one "?": every broken place still counts one position.
-    EXPECT_EQ(table->big5, lookup::big5::Encode(table->text));
+    EXPECT_EQ(table->model.big5, lookup::big5::Encode(table->text));
   }
 }
 
 TEST(TableEncoding, BrokenTextStillFailsOnlyOverTheLimit) {
   // "ㄅㄚ=" in UTF-16 LE and a byte more: five bytes of Big5 and a "?" after the load.
   const std::string utf16("\xFF\xFE\x05\x31\x1A\x31\x3D\0\x01", 9);
-  EXPECT_EQ(LoadTableContent(utf16, 6)->big5, testsupport::B5("ㄅㄚ=") + "?");
+  EXPECT_EQ(LoadTableContent(utf16, 6)->model.big5, testsupport::B5("ㄅㄚ=") + "?");
   EXPECT_FALSE(LoadTableContent(utf16, 5));
 }

@@ -107,17 +107,14 @@ inline std::vector<std::u16string> LookupLines(lookup::TableView& view,
                                                const std::u16string& query) {
   lookup::MemoryList list;
   lookup::RunLookup(view, query, list);
-  std::vector<std::u16string> lines;
-  for (const std::string& line : list.items)
-    lines.push_back(lookup::big5::Decode(line));
-  return lines;
+  return list.items;
 }
 
 // What a lookup of `query` lists on the Big5 table `big5Table`, through the core's own view.
 inline std::vector<std::u16string> LookupInBig5(const std::string& big5Table,
                                                 const std::u16string& query) {
   lookup::MemoryView view;
-  view.SetText(lookup::LoadTableContent(big5Table)->big5);
+  view.SetText(lookup::LoadTableContent(big5Table)->model.big5);
   return LookupLines(view, query);
 }
 

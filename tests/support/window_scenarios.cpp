@@ -450,7 +450,7 @@ TEST(WindowScenarioClipboard, QueryFieldKeepsWhatComesBeforeTheFirstLineBreak) {
     EXPECT_EQ(d->FieldCursor(), c.cursor == kWhereSetLeavesIt ? set : c.cursor);
   }
 
-  // What the lookup gets is what the field shows; a query code page 950 lacks finds nothing.
+  // What the lookup gets is what the field shows; a character the table lacks finds nothing.
   d->PutIntoField(u"", 0, FieldPut::Paste, u"龍\n隆");
   d->Click(form.Button1, 5, 5);
   const auto utf8 = [](const Lines& lines) {

@@ -305,10 +305,7 @@ public:
     core.SetText(window_->RichEdit1->Text());
     lookup::MemoryList lines;
     lookup::RunLookup(core, query, lines);
-    std::vector<std::u16string> decoded;
-    for (const std::string& line : lines.items)
-      decoded.push_back(lookup::big5::Decode(line));
-    return decoded;
+    return lines.items;
   }
   std::string ViewTextDisagreement() override {
     // The widget's text holds no line separator; its paragraphs end in CR LF in Big5.

@@ -254,8 +254,7 @@ CoreResult CoreLookup(TForm1& form, const std::u16string& query) {
   lookup::MemoryList list;
   lookup::RunLookup(view, query, list);
   CoreResult result;
-  for (const std::string& line : list.items)
-    result.lines.push_back(lookup::big5::Decode(line));
+  result.lines = list.items;
   result.selStart = view.SelStart();
   result.selLength = view.SelLength();
   return result;
