@@ -4,6 +4,7 @@
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
 #include "lookup/memory_view.h"
+#include "lookup/memory_widget.h"
 #include "lookup/table_file.h"
 #include "lookup/text_model.h"
 #include "support/big5_literals.h"
@@ -271,19 +272,34 @@ TEST(LineQueries, AnswerTheSameInAnyOrder) {
   check("after an edit", shorter);
 }
 
-// Found by fuzzing: a query field ending in a lone lead surrogate (a paste can leave one) made
-// the encoder report a truncated character, which escaped the lookup as an error.
-TEST(BadInput, QueryEndingInALoneSurrogateFindsNothing) {
+// Queries that are no text of the table: unpaired surrogates (a paste can leave one; found by
+// fuzzing, a query field ending in one made the encoder report a truncated character, which
+// escaped the lookup as an error), half of a pair the table holds, a NUL (the table's shows as
+// U+FFFD), and a query longer than the table. Each gives an empty list, through the in-memory
+// view and through the program's view over a widget.
+TEST(BadInput, QueriesThatAreNoTextOfTheTableFindNothing) {
+  const auto table = LoadTableContent(std::string("\xEF\xBB\xBFㄅㄚ=八\U00020000\0巴", 21));
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->text, u"ㄅㄚ=八\U00020000\uFFFD巴");
+  const std::u16string queries[] = {
+      u"八\xD800",        u"\xD800",   u"\xDC00八",     u"\xD840",
+      u"\xDC00",          u"\xD840八", u"\xDC00\uFFFD", std::u16string(1, u'\0'),
+      table->text + u"巴"};
   MemoryView view;
-  view.SetText(B5("ㄅㄚ=八\r\n"));
-  view.SetSelStart(3);
-  const std::u16string queries[] = {u"八\xD800", u"\xD800", u"\xDC00八"};
-  for (const auto& query : queries) {
-    MemoryList list;
-    list.Add(u"left from before");
-    EXPECT_NO_THROW(lookup::RunLookup(view, query, list));
-    EXPECT_TRUE(list.items.empty());
-    EXPECT_EQ(view.SelStart(), 0);
+  view.SetText(std::u16string_view(table->text));
+  lookup::MemoryWidget widget;
+  widget.Edit(0, 0, table->text);
+  for (lookup::TableView* v :
+       {static_cast<lookup::TableView*>(&view), static_cast<lookup::TableView*>(&widget)}) {
+    for (const auto& query : queries) {
+      SCOPED_TRACE(testsupport::U8(query));
+      v->SetSelStart(3);
+      MemoryList list;
+      list.Add(u"left from before");
+      EXPECT_NO_THROW(lookup::RunLookup(*v, query, list));
+      EXPECT_TRUE(list.items.empty());
+      EXPECT_EQ(v->SelStart(), 0);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // and the lookups of the same table in Big5; broken UTF-8 and UTF-16 show where they break;
 // Big5 and rich text load as they always have.
 #include "lookup/big5.h"
+#include "lookup/memory_widget.h"
 #include "lookup/table_encoding.h"
 #include "lookup/table_file.h"
 #include "support/big5_literals.h"
@@ -14,6 +15,12 @@ using lookup::TableEncoding;
 
 namespace {
 std::string U8(const std::u16string& text) { return lookup::big5::ToUtf8(text); }
+std::vector<std::string> U8(const std::vector<std::u16string>& lines) {
+  std::vector<std::string> out;
+  for (const std::u16string& line : lines)
+    out.push_back(U8(line));
+  return out;
+}
 } // namespace
 
 TEST(TableEncoding, EveryEncodingLoadsTheTextAndLooksUpAsBig5) {
@@ -25,12 +32,27 @@ TEST(TableEncoding, EveryEncodingLoadsTheTextAndLooksUpAsBig5) {
     EXPECT_EQ(U8(table->text), U8(c.text));
     EXPECT_EQ(table->model.big5, big5->model.big5);
     lookup::MemoryView view;
-    view.SetText(table->model.big5);
+    view.SetText(std::u16string_view(table->text));
     for (const std::u16string& query : testsupport::EncodingQueries()) {
       SCOPED_TRACE(U8(query));
       EXPECT_EQ(testsupport::LookupLines(view, query),
                 testsupport::LookupInBig5(c.big5Table, query));
     }
+  }
+}
+
+// Characters code page 950 lacks, looked up through the program's own view over a widget (the
+// table file loaded as the window loads it) and through the in-memory view.
+TEST(TableEncoding, CharactersTheCodePageLacksAreFoundAsShown) {
+  testsupport::ScratchDir dir;
+  for (const testsupport::LackingCase& c : testsupport::LackingCases()) {
+    SCOPED_TRACE(c.name);
+    lookup::MemoryWidget widget;
+    widget.LoadTable(dir.Write("phonetic.txt", c.file));
+    EXPECT_EQ(U8(testsupport::LookupLines(widget, c.query)), U8(c.lines));
+    lookup::MemoryView view;
+    view.SetText(std::u16string_view(LoadTableContent(c.file)->text));
+    EXPECT_EQ(U8(testsupport::LookupLines(view, c.query)), U8(c.lines));
   }
 }
 

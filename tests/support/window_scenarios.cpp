@@ -482,3 +482,25 @@ TEST(WindowScenario, EveryEncodingShowsItsTextAndListsWhatBig5Lists) {
     }
   }
 }
+
+// A lookup of characters code page 950 lacks lists them as the view shows them, one position
+// each; "?" lists only question marks.
+TEST(WindowScenario, CharactersTheCodePageLacksAreFoundAsShown) {
+  const auto utf8 = [](const Lines& lines) {
+    std::vector<std::string> out;
+    for (const std::u16string& line : lines)
+      out.push_back(lookup::big5::ToUtf8(line));
+    return out;
+  };
+  const auto d = NewDriver();
+  std::string file;
+  for (const LackingCase& c : LackingCases()) {
+    SCOPED_TRACE(c.name);
+    if (c.file != file) {
+      d->CreateWithTable(c.file);
+      d->ShowAndActivate();
+      file = c.file;
+    }
+    EXPECT_EQ(utf8(d->ClickLookup(c.query)), utf8(c.lines));
+  }
+}
