@@ -14,7 +14,7 @@ using framework::win32::Utf16;
 
 TEST(Win32Lookup, LookupsOnTheBundledTableGiveTheCoresLinesAndSelection) {
   testsupport::ScratchDir dir;
-  const std::string table = lookup::LoadTableFile(BundledTablePath()).big5;
+  const std::string table = lookup::LoadTableFile(BundledTablePath()).model.big5;
   Window w = CreateWithTable(table);
   ShowAndActivate(*w.form);
   ASSERT_EQ(w->RichEdit1->Text(), table);
