@@ -6,9 +6,9 @@
 // (Big5), and the same in UTF-8 with every tenth character one that code page 950 lacks.
 #include "bench/tables.h"
 #include "lookup/big5.h"
-#include "lookup/memory_view.h"
-#include "lookup/memory_widget.h"
 #include "lookup/table_file.h"
+#include "testing/memory_view.h"
+#include "testing/memory_widget.h"
 
 #include <benchmark/benchmark.h>
 

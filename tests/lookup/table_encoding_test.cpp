@@ -2,11 +2,11 @@
 // and the lookups of the same table in Big5; broken UTF-8 and UTF-16 show where they break;
 // Big5 and rich text load as they always have.
 #include "lookup/big5.h"
-#include "lookup/memory_widget.h"
 #include "lookup/table_encoding.h"
 #include "lookup/table_file.h"
 #include "support/big5_literals.h"
 #include "support/encoding_cases.h"
+#include "testing/memory_widget.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "lookup/table_file.h"
 #include "support/character_cases.h"
+#include "testing/memory_view.h"
 
 #include <algorithm>
 #include <string>
