@@ -1,6 +1,6 @@
 // zhuyin-check: checks phonetic tables as the program loads them (table_check.h).
+#include "checker/console.h"
 #include "checker/table_check.h"
-#include "lookup/console.h"
 #include "lookup/table_file.h"
 
 #include <exception>
@@ -10,12 +10,12 @@ int main(int argc, char** argv) {
   std::string out, err;
   int status = 2;
   try {
-    status = checker::Run(lookup::console::Arguments(argc, argv), lookup::GetCurrentDir(),
-                          checker::LanguageOf(lookup::console::UserLocale()), out, err);
+    status = checker::Run(checker::console::Arguments(argc, argv), lookup::GetCurrentDir(),
+                          checker::LanguageOf(checker::console::UserLocale()), out, err);
   } catch (const std::exception& e) {
     err += std::string("zhuyin-check: ") + e.what() + "\n";
   }
-  lookup::console::Write(stdout, out);
-  lookup::console::Write(stderr, err);
+  checker::console::Write(stdout, out);
+  checker::console::Write(stderr, err);
   return status;
 }

@@ -1,9 +1,9 @@
 // The table checker's rules and messages.
 #include "checker/table_check.h"
 
+#include "checker/syllables.h"
 #include "lookup/big5.h"
 #include "lookup/errors.h"
-#include "lookup/syllables.h"
 #include "lookup/table_encoding.h"
 #include "lookup/table_file.h"
 
@@ -18,8 +18,6 @@
 
 namespace checker {
 namespace {
-
-namespace zhuyin = lookup::zhuyin;
 
 // A table line as code points: columns count them.
 std::u32string CodePoints(std::u16string_view text) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window layer's parts stay apart: the shared part (framework/*.h, framework/*.cpp) includes
 # no platform header, only its own headers, the core's and the C++ standard library's; and the
-# two platform layers (framework/qt/, framework/win32/) never include each other. Prints each
-# include that breaks this; fails on any.
+# two platform layers (framework/qt/, framework/win32/) never include each other, nor the table
+# checker (checker/). Prints each include that breaks this; fails on any.
 # Usage: scripts/check-layer-includes.sh [source root, default the repository]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +25,11 @@ while IFS= read -r file; do
     elif [[ $header =~ ^framework/[^/]+\.h$ || $header == lookup/* ]]; then
       continue
     fi
-    echo "${file#"$root"/}:$line: the shared window layer includes a platform header: $header"
+    if [[ $header == checker/* ]]; then
+      echo "${file#"$root"/}:$line: the shared window layer includes the table checker: $header"
+    else
+      echo "${file#"$root"/}:$line: the shared window layer includes a platform header: $header"
+    fi
     status=1
   done < <(includes "$file")
 done < <(find "$root/framework" -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
@@ -39,6 +43,9 @@ for pair in qt:win32 win32:qt; do
       header=$(header_of "$include")
       if [[ $header == framework/$other/* ]]; then
         echo "${file#"$root"/}:$line: framework/$layer includes framework/$other: $header"
+        status=1
+      elif [[ $header == checker/* ]]; then
+        echo "${file#"$root"/}:$line: framework/$layer includes the table checker: $header"
         status=1
       fi
     done < <(includes "$file")

@@ -1,10 +1,10 @@
 // The table checker: a table of planted faults, one fixture each, with the exact lines it must
 // print; the messages in Chinese; the command's arguments, exit status and errors; the bundled
 // table, which must check clean and whose every syllable the core's list must hold.
+#include "checker/syllables.h"
 #include "checker/table_check.h"
 #include "lookup/big5.h"
 #include "lookup/errors.h"
-#include "lookup/syllables.h"
 #include "lookup/table_file.h"
 #include "support/big5_literals.h"
 #include "support/character_cases.h"
@@ -197,16 +197,16 @@ TEST(Syllables, EverySyllableOfTheBundledTableIsInTheCoresList) {
     const std::u16string line = table.text.substr(start, end - start);
     std::u16string symbols;
     for (const char16_t c : line.substr(0, line.find(u'=')))
-      if (!lookup::zhuyin::IsToneMark(c))
+      if (!checker::zhuyin::IsToneMark(c))
         symbols += c;
-    EXPECT_TRUE(lookup::zhuyin::IsSyllable(symbols)) << lookup::big5::ToUtf8(line);
+    EXPECT_TRUE(checker::zhuyin::IsSyllable(symbols)) << lookup::big5::ToUtf8(line);
     start = end + 2;
   }
   EXPECT_EQ(lines, 1354u);
   // And the list holds nothing but Zhuyin symbols, each syllable once.
-  const auto& list = lookup::zhuyin::Syllables();
+  const auto& list = checker::zhuyin::Syllables();
   EXPECT_EQ(std::adjacent_find(list.begin(), list.end()), list.end());
   for (const std::u16string_view s : list)
     for (const char16_t c : s)
-      EXPECT_TRUE(lookup::zhuyin::IsSymbol(c)) << lookup::big5::ToUtf8(std::u16string(s));
+      EXPECT_TRUE(checker::zhuyin::IsSymbol(c)) << lookup::big5::ToUtf8(std::u16string(s));
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lookup::console {
+namespace checker::console {
 
 // The program's arguments after its name, as UTF-8 (on Windows from the wide command line,
 // whatever the code page).
@@ -20,4 +20,4 @@ std::string UserLocale();
 // Writes UTF-8 text to `stream`: to a Windows console as its characters, elsewhere as bytes.
 void Write(std::FILE* stream, std::string_view utf8);
 
-} // namespace lookup::console
+} // namespace checker::console

@@ -1,11 +1,11 @@
 // The Mandarin syllables in Zhuyin: the syllables of the Taiwan readings (those of the bundled
 // table, which a test keeps within this list), and a few more the dictionaries give, such as
 // ㄎㄟ, ㄉㄧㄚ and ㄊㄟ. Grouped by initial in Zhuyin order.
-#include "lookup/syllables.h"
+#include "checker/syllables.h"
 
 #include <algorithm>
 
-namespace lookup::zhuyin {
+namespace checker::zhuyin {
 
 const std::vector<std::u16string_view>& Syllables() {
   static const std::vector<std::u16string_view> sorted = [] {
@@ -462,4 +462,4 @@ bool IsSyllable(std::u16string_view symbols) {
   return std::binary_search(list.begin(), list.end(), symbols);
 }
 
-} // namespace lookup::zhuyin
+} // namespace checker::zhuyin

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lookup::zhuyin {
+namespace checker::zhuyin {
 
 // The Zhuyin symbols ㄅ (U+3105) to ㄩ (U+3129).
 constexpr bool IsSymbol(char32_t c) noexcept { return c >= 0x3105 && c <= 0x3129; }
@@ -23,4 +23,4 @@ constexpr bool IsToneMark(char32_t c) noexcept {
 const std::vector<std::u16string_view>& Syllables();
 bool IsSyllable(std::u16string_view symbols);
 
-} // namespace lookup::zhuyin
+} // namespace checker::zhuyin

@@ -1,9 +1,9 @@
 // A console program's arguments, locale and output on POSIX systems: bytes as they are.
-#include "lookup/console.h"
+#include "checker/console.h"
 
 #include <cstdlib>
 
-namespace lookup::console {
+namespace checker::console {
 
 std::vector<std::string> Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -23,4 +23,4 @@ void Write(std::FILE* stream, std::string_view utf8) {
   std::fflush(stream);
 }
 
-} // namespace lookup::console
+} // namespace checker::console

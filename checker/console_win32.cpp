@@ -1,6 +1,6 @@
 // A console program's arguments, locale and output on Windows: the wide command line, the
 // user's interface language, and WriteConsoleW for a console (a pipe or file gets UTF-8 bytes).
-#include "lookup/console.h"
+#include "checker/console.h"
 
 #include "lookup/big5.h"
 
@@ -9,12 +9,13 @@
 #include <io.h>
 #include <shellapi.h>
 
-namespace lookup::console {
+namespace checker::console {
 namespace {
 
 std::string Utf8(const wchar_t* text) {
   const std::wstring_view w(text);
-  return big5::ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(w.data()), w.size()));
+  return lookup::big5::ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t*>(w.data()), w.size()));
 }
 
 } // namespace
@@ -44,7 +45,7 @@ void Write(std::FILE* stream, std::string_view utf8) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD mode = 0;
   if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
-    const std::u16string text = big5::FromUtf8(utf8);
+    const std::u16string text = lookup::big5::FromUtf8(utf8);
     DWORD written = 0;
     WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     return;
@@ -53,4 +54,4 @@ void Write(std::FILE* stream, std::string_view utf8) {
   std::fflush(stream);
 }
 
-} // namespace lookup::console
+} // namespace checker::console
