@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 using checker::Language;
 using testsupport::EncodeAs;
@@ -189,8 +191,12 @@ TEST(TableCheck, TheBundledTableChecksClean) {
   EXPECT_EQ(result.out, "");
 }
 
-TEST(Syllables, EverySyllableOfTheBundledTableIsInTheCoresList) {
+// The list against its evidence: the bundled table's syllables are exactly those it gives the
+// bundled table as their source, and the others are exactly these, each with a character its
+// source reads so (where the source writes Zhuyin, that reading spells the syllable).
+TEST(Syllables, EachSyllableHasItsEvidence) {
   const lookup::TableText table = lookup::LoadTableFile(lookup::TablePath(lookup::GetCurrentDir()));
+  std::set<std::u16string> bundled;
   std::size_t lines = 0;
   for (std::size_t start = 0; start < table.text.size(); ++lines) {
     const std::size_t end = table.text.find(u"\r\n", start);
@@ -199,14 +205,73 @@ TEST(Syllables, EverySyllableOfTheBundledTableIsInTheCoresList) {
     for (const char16_t c : line.substr(0, line.find(u'=')))
       if (!checker::zhuyin::IsToneMark(c))
         symbols += c;
-    EXPECT_TRUE(checker::zhuyin::IsSyllable(symbols)) << lookup::big5::ToUtf8(line);
+    bundled.insert(symbols);
     start = end + 2;
   }
   EXPECT_EQ(lines, 1354u);
-  // And the list holds nothing but Zhuyin symbols, each syllable once.
-  const auto& list = checker::zhuyin::Syllables();
-  EXPECT_EQ(std::adjacent_find(list.begin(), list.end()), list.end());
-  for (const std::u16string_view s : list)
-    for (const char16_t c : s)
-      EXPECT_TRUE(checker::zhuyin::IsSymbol(c)) << lookup::big5::ToUtf8(std::u16string(s));
+
+  const std::u16string_view inputMethod =
+      u"the dictionary of a Taiwan input method (Debian libchewing3-data)";
+  const std::u16string_view unihan = u"Unihan (kMandarin, kHanyuPinyin)";
+  const std::u16string_view ministry = u"the Ministry of Education's 重編國語辭典修訂本";
+  const struct Elsewhere {
+    std::u16string_view symbols, source, example;
+  } elsewhere[] = {
+      {u"ㄉㄧㄚ", ministry, u"嗲 ㄉㄧㄚˇ"},
+      {u"ㄊㄟ", ministry, u"忒 ㄊㄟ"},
+      {u"ㄎㄟ", ministry, u"剋 ㄎㄟ"},
+      {u"ㄋㄨㄣ",
+       u"the dictionary of a Taiwan input method (Debian libchewing3-data); Unihan kMandarin and "
+       u"kXHC1983",
+       u"嫩 ㄋㄨㄣˋ, 黁 ㄋㄨㄣˊ"},
+      {u"ㄉㄧㄤ", u"the Ministry of Education's 國語一字多音審訂表 (1999 and 2012)", u"噹 ㄉㄧㄤ"},
+      {u"ㄋㄧㄚ",
+       u"the dictionary of a Taiwan input method (Debian libchewing3-data); Unihan kHanyuPinyin",
+       u"娘 ㄋㄧㄚˊ"},
+      {u"ㄖㄨㄚ", u"Unihan kMandarin and kXHC1983", u"挼 ruá"},
+      {u"ㄈㄨㄥ", inputMethod, u"甮 ㄈㄨㄥˋ"},
+      {u"ㄘㄟ", unihan, u"𤭢 cèi"},
+      {u"ㄉㄧㄣ", unihan, u"𨈖 dìn"},
+      {u"ㄅㄧㄤ", unihan, u"𰻝 biáng"},
+      {u"ㄌㄣ", unihan, u""},
+  };
+
+  std::set<std::u16string> listed;
+  std::size_t others = 0;
+  const auto text = [](std::u16string_view s) { return lookup::big5::ToUtf8(s); };
+  for (const checker::zhuyin::Syllable& s : checker::zhuyin::Syllables()) {
+    SCOPED_TRACE(text(s.symbols));
+    EXPECT_TRUE(listed.insert(std::u16string(s.symbols)).second) << "listed twice";
+    for (const char16_t c : s.symbols)
+      EXPECT_TRUE(checker::zhuyin::IsSymbol(c));
+    EXPECT_TRUE(checker::zhuyin::IsSyllable(s.symbols));
+    if (s.source.empty()) {
+      EXPECT_EQ(bundled.count(std::u16string(s.symbols)), 1u) << "not in the bundled table";
+      continue;
+    }
+    ++others;
+    EXPECT_EQ(bundled.count(std::u16string(s.symbols)), 0u) << "the bundled table's";
+    const auto e = std::find_if(std::begin(elsewhere), std::end(elsewhere),
+                                [&](const Elsewhere& e) { return e.symbols == s.symbols; });
+    ASSERT_NE(e, std::end(elsewhere));
+    EXPECT_EQ(text(s.source), text(e->source));
+    EXPECT_EQ(text(s.example), text(e->example));
+    // A reading in Zhuyin spells the syllable.
+    if (s.example.find(s.symbols.substr(0, 1)) != std::u16string_view::npos) {
+      const std::u16string_view first = s.example.substr(0, s.example.find(u','));
+      std::u16string symbols;
+      for (const char16_t c : first.substr(first.find(u' ') + 1))
+        if (!checker::zhuyin::IsToneMark(c))
+          symbols += c;
+      EXPECT_EQ(text(symbols), text(s.symbols));
+    }
+  }
+  EXPECT_EQ(others, std::size(elsewhere));
+  for (const std::u16string& b : bundled)
+    EXPECT_EQ(listed.count(b), 1u) << text(b);
+  // The bundled table's source writes ㄋㄨㄟ and a bare ㄑ.
+  EXPECT_TRUE(checker::zhuyin::IsSyllable(u"ㄋㄨㄟ"));
+  EXPECT_TRUE(checker::zhuyin::IsSyllable(u"ㄑ"));
+  EXPECT_FALSE(checker::zhuyin::IsSyllable(u"ㄅㄩ"));
+  EXPECT_FALSE(checker::zhuyin::IsSyllable(u""));
 }
