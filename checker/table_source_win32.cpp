@@ -21,7 +21,13 @@ namespace {
     throw OpenError{"System error " + std::to_string(error)};
   const std::u16string copy(reinterpret_cast<char16_t*>(text), n);
   LocalFree(text);
-  throw OpenError{lookup::detail::TrimSystemText(lookup::big5::ToUtf8(copy))};
+  std::string trimmed = lookup::detail::TrimSystemText(lookup::big5::ToUtf8(copy));
+  // A Chinese system ends its sentence in a full-width full stop.
+  for (const std::string stop = "\xE3\x80\x82";
+       trimmed.size() >= stop.size() &&
+       trimmed.compare(trimmed.size() - stop.size(), stop.size(), stop) == 0;)
+    trimmed = lookup::detail::TrimSystemText(trimmed.substr(0, trimmed.size() - stop.size()));
+  throw OpenError{trimmed};
 }
 
 class FileSource : public Source {
