@@ -344,6 +344,7 @@ struct Survey {
   std::int64_t firstBrokenColumn = 0;   // in the table read as Big5, columns as UTF-8 does
   unsigned char firstBrokenByte = 0;
   std::int64_t longestLine = 0; // in bytes, without its break
+  std::size_t size = 0;         // of the whole table
 };
 
 class Buffer {
@@ -351,13 +352,21 @@ public:
   // Reads more of `source` after what is kept from `keep` on; false at the end.
   bool Fill(Source& source, std::size_t keep) {
     data_.erase(0, keep);
-    if (!chunk_)
-      chunk_.reset(new char[kChunk]);
-    const std::size_t n = source.Read(chunk_.get(), kChunk);
+    // Pieces from 4 KiB up, so that a small table costs little.
+    if (chunkSize_ < kChunk) {
+      chunkSize_ = chunkSize_ ? chunkSize_ * 4 : 4096;
+      chunk_.reset(new char[chunkSize_]);
+    }
+    const std::size_t n = source.Read(chunk_.get(), chunkSize_);
     data_.append(chunk_.get(), n);
+    total_ += n;
     return n > 0;
   }
-  void Reserve(std::size_t line) { data_.reserve(line + 2 * kChunk + 8); }
+  // Room for a line of `line` bytes and a piece more, in a table of `total` bytes.
+  void Reserve(std::size_t line, std::size_t total) {
+    data_.reserve(std::min(line + 2 * kChunk, total) + 8);
+  }
+  std::size_t Total() const noexcept { return total_; }
   const unsigned char* begin() const noexcept {
     return reinterpret_cast<const unsigned char*>(data_.data());
   }
@@ -368,6 +377,8 @@ private:
   static constexpr std::size_t kChunk = 1 << 18;
   std::string data_;
   std::unique_ptr<char[]> chunk_;
+  std::size_t chunkSize_ = 0;
+  std::size_t total_ = 0;
 };
 
 // The first pass: the encoding by DetectEncoding's rule, and what the second pass needs to know
@@ -497,6 +508,7 @@ Survey SurveyTable(Source& source) {
     at = 0;
   }
   s.longestLine = std::max(s.longestLine, lineBytes);
+  s.size = buffer.Total();
   if (utf16)
     return s;
   if (!bom)
@@ -578,6 +590,10 @@ private:
     if (c >= 0x10000)
       return true;
     const auto i = static_cast<std::size_t>(c);
+    if (known_.empty()) {
+      known_.resize(0x10000);
+      lacking_.resize(0x10000);
+    }
     if (!known_[i]) {
       known_[i] = true;
       lacking_[i] = !lookup::big5::EncodeExact(Utf16(c));
@@ -828,7 +844,7 @@ private:
   std::unordered_map<std::u32string, std::int64_t> readings_; // first line of each
   std::unordered_map<std::string, Analysis> analyses_;
   Seen seen_;
-  std::vector<bool> known_ = std::vector<bool>(0x10000), lacking_ = std::vector<bool>(0x10000);
+  std::vector<bool> known_, lacking_; // of the BMP's characters, once one is asked about
 };
 
 // A table already in memory.
@@ -1080,8 +1096,10 @@ void Check(Source& source, const Options& options,
 
   // Room for the longest line and a piece more, so that the buffer never moves.
   Buffer buffer;
-  buffer.Reserve(static_cast<std::size_t>(survey.longestLine));
+  buffer.Reserve(static_cast<std::size_t>(survey.longestLine), survey.size);
   bool more = buffer.Fill(source, 0);
+  while (more && buffer.size() < survey.skip) // the byte-order mark whole
+    more = buffer.Fill(source, 0);
   std::size_t at = survey.skip;
   std::size_t searched = 0; // bytes from `at` on that hold no break
   for (;;) {

@@ -74,8 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checker::Options big5;
   big5.big5 = true;
   std::size_t lacking = 0;
-  for (const checker::Finding& f : checker::CheckContent(content, big5))
+  const std::vector<checker::Finding> withBig5 = checker::CheckContent(content, big5);
+  for (const checker::Finding& f : withBig5)
     lacking += f.fault == checker::Fault::NotInCodePage;
-  FUZZ_CHECK(checker::CheckContent(content, big5).size() == findings.size() + lacking);
+  FUZZ_CHECK(withBig5.size() == findings.size() + lacking);
   return 0;
 }

@@ -61,6 +61,26 @@ Result CheckFile(const std::string& content, Language language = Language::Engli
 
 std::string Utf8Table(const char* utf8) { return EncodeAs(utf8, FileEncoding::Utf8); }
 
+// How many findings the checker makes of `content` read `piece` bytes at a time.
+std::size_t InPieces(std::string_view content, std::size_t piece) {
+  struct PieceSource : checker::Source {
+    std::string_view content;
+    std::size_t at = 0, piece = 1;
+    std::size_t Read(char* buffer, std::size_t size) override {
+      const std::size_t n = std::min({size, piece, content.size() - at});
+      std::copy_n(content.data() + at, n, buffer);
+      at += n;
+      return n;
+    }
+    void Rewind() override { at = 0; }
+  } source;
+  source.content = content;
+  source.piece = piece;
+  std::size_t findings = 0;
+  checker::Check(source, {}, [&findings](const checker::Finding&) { ++findings; });
+  return findings;
+}
+
 } // namespace
 
 // Each kind of fault, as the checker prints it, in a UTF-8 table and, where code page 950
@@ -222,6 +242,9 @@ TEST(TableCheck, EachEncodingsOwnFaultsGiveTheirLine) {
     const Result result = CheckFile(c.table);
     EXPECT_EQ(result.out, c.expected);
     EXPECT_EQ(result.status, c.expected.empty() ? 0 : 1);
+    // Read a few bytes at a time, byte-order marks, breaks and sequences cut: the same.
+    for (std::size_t piece = 1; piece <= 3; ++piece)
+      EXPECT_EQ(InPieces(c.table, piece), checker::CheckContent(c.table).size()) << piece;
   }
 
   // A stray byte in a UTF-8 table: the finding names it, and no other line has any.
