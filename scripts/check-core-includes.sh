@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The core (lookup/) and the table checker (checker/) build without a window and on every
-# system: neither includes anything of the window layer (framework/), the core nothing of the
-# checker, and in each only the system back ends (*_icu, *_posix, *_win32) include anything
-# beyond the C++ standard library. Prints each include that breaks this; fails on any.
+# The core (lookup/) builds without a window and on every system: it includes nothing of the
+# window layer (framework/), of the test doubles (testing/) nor of the table checker (checker/),
+# and only its system back ends (*_icu, *_posix, *_win32) include anything beyond the C++
+# standard library. The test doubles (testing/) keep the core's rules but may include each
+# other; so does the table checker (checker/), which builds on the core. Prints each include
+# that breaks this; fails on any.
 # Usage: scripts/check-core-includes.sh [source root, default the repository]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +22,10 @@ while IFS= read -r file; do
     if [[ $header == framework/* ]]; then
       echo "${file#"$root"/}:$line: includes the window layer: $header"
       status=1
-    elif [[ $room == lookup && $header == checker/* ]]; then
+    elif [[ $header == testing/* && $room != testing ]]; then
+      echo "${file#"$root"/}:$line: the core includes a test double: $header"
+      status=1
+    elif [[ $header == checker/* && $room != checker ]]; then
       echo "${file#"$root"/}:$line: the core includes the table checker: $header"
       status=1
     elif [[ $include =~ \< && $backend == 0 && $standard != *" $header "* ]]; then
@@ -28,5 +33,5 @@ while IFS= read -r file; do
       status=1
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done < <(find "$root/lookup" "$root/checker" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+done < <(find "$root/lookup" "$root/testing" "$root/checker" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 exit $status

@@ -6,11 +6,10 @@ set -uo pipefail
 check=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/framework/qt" "$tree/framework/win32"
+mkdir -p "$tree/framework/qt" "$tree/framework/win32" "$tree/app"
 cat >"$tree/framework/shared.h" <<'SOURCE'
 #include "framework/controls.h"
 #include "lookup/table_view.h"
-#include "checker/table_check.h"
 #include <string>
 #include <QString>
 #include "framework/win32/win32.h"
@@ -22,23 +21,27 @@ SOURCE
 cat >"$tree/framework/qt/a.cpp" <<'SOURCE'
 #include "framework/qt/a.h"
 #include "framework/shared.h"
-#include "lookup/big5.h"
 #include <QWidget>
 #include "framework/win32/controls.h"
-#include "checker/syllables.h"
 SOURCE
 cat >"$tree/framework/win32/b.h" <<'SOURCE'
 #include "framework/win32/win32.h"
 #include <windows.h>
 #include "framework/qt/text.h"
 SOURCE
+cat >"$tree/app/Unit1.cpp" <<'SOURCE'
+#include "app/Unit1.h"
+#include "lookup/lookup_scan.h"
+#include "testing/memory_view.h"
+#include "checker/syllables.h"
+SOURCE
 expected="framework/shared.cpp:2: the shared window layer includes a platform header: windows.h
-framework/shared.h:3: the shared window layer includes the table checker: checker/table_check.h
-framework/shared.h:5: the shared window layer includes a platform header: QString
-framework/shared.h:6: the shared window layer includes a platform header: framework/win32/win32.h
-framework/qt/a.cpp:5: framework/qt includes framework/win32: framework/win32/controls.h
-framework/qt/a.cpp:6: framework/qt includes the table checker: checker/syllables.h
-framework/win32/b.h:3: framework/win32 includes framework/qt: framework/qt/text.h"
+framework/shared.h:4: the shared window layer includes a platform header: QString
+framework/shared.h:5: the shared window layer includes a platform header: framework/win32/win32.h
+framework/qt/a.cpp:4: framework/qt includes framework/win32: framework/win32/controls.h
+framework/win32/b.h:3: framework/win32 includes framework/qt: framework/qt/text.h
+app/Unit1.cpp:3: the program includes a test double: testing/memory_view.h
+app/Unit1.cpp:4: the window includes the table checker: checker/syllables.h"
 report=$(bash "$check" "$tree")
 status=$?
 if [[ $status == 0 || $report != "$expected" ]]; then
