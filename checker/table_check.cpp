@@ -650,7 +650,8 @@ private:
       analysis = &known->second;
     } else {
       Analyze(begin, end, separator, separatorChar, local);
-      if (key.size() <= 32 && analyses_.size() < (1u << 16))
+      // Kept while small: a few findings at most, so that the cache stays within a few MiB.
+      if (key.size() <= 32 && local.found.size() <= 2 && analyses_.size() < (1u << 13))
         analysis = &analyses_.emplace(key, std::move(local)).first->second;
     }
     // The same reading on an earlier line, once look-alikes are fixed.
@@ -1136,15 +1137,12 @@ std::string Format(const std::string& file, const Finding& finding, Language lan
   std::string line;
   line.reserve(file.size() + 96);
   line += file;
-  char numbers[48];
-  char* p = numbers;
-  *p++ = ':';
-  p = std::to_chars(p, numbers + sizeof numbers, finding.line).ptr;
-  *p++ = ':';
-  p = std::to_chars(p, numbers + sizeof numbers, finding.column).ptr;
-  *p++ = ':';
-  *p++ = ' ';
-  line.append(numbers, static_cast<std::size_t>(p - numbers));
+  for (const std::int64_t n : {finding.line, finding.column}) {
+    char digits[24];
+    line += ':';
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  }
+  line += ": ";
   line += Message(finding, language);
   return line;
 }
