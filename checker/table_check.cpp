@@ -795,18 +795,20 @@ private:
   // for each line, grown with the characters it holds.
   class Seen {
   public:
+    // A new line: every slot of another generation is empty.
     void Clear() {
-      if (used_ || slots_.empty()) {
-        slots_.assign(64, Slot{});
-        used_ = 0;
+      if (++generation_ == 0 || slots_.empty()) {
+        slots_.assign(std::max<std::size_t>(slots_.size(), 64), Slot{});
+        generation_ = 1;
       }
+      used_ = 0;
     }
     // The column where `c` stood before, or 0, when it is first seen here at `column`.
     std::int64_t FirstColumn(char32_t c, std::int64_t column) {
       Slot* slot = Find(c);
-      if (slot->c == c)
+      if (slot->generation == generation_)
         return slot->column;
-      *slot = {c, column};
+      *slot = {c, generation_, column};
       if (++used_ * 2 > slots_.size())
         Grow();
       return 0;
@@ -814,24 +816,28 @@ private:
 
   private:
     struct Slot {
-      char32_t c = 0; // 0 for an empty slot: only characters above ASCII are kept
+      char32_t c = 0;
+      std::uint32_t generation = 0; // the line's, or an empty slot
       std::int64_t column = 0;
     };
     Slot* Find(char32_t c) {
       const std::size_t mask = slots_.size() - 1;
-      for (std::size_t i = (c * 0x9E3779B1u) & mask;; i = (i + 1) & mask)
-        if (slots_[i].c == c || slots_[i].c == 0)
+      // The product's high bits, which every bit of the character reaches.
+      for (std::size_t i = (static_cast<std::uint64_t>(c) * 0x9E3779B97F4A7C15u >> 40) & mask;;
+           i = (i + 1) & mask)
+        if (slots_[i].generation != generation_ || slots_[i].c == c)
           return &slots_[i];
     }
     void Grow() {
       std::vector<Slot> old(slots_.size() * 2);
       old.swap(slots_);
       for (const Slot& s : old)
-        if (s.c)
+        if (s.generation == generation_)
           *Find(s.c) = s;
     }
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
+    std::uint32_t generation_ = 0;
   };
 
   const Options& options_;
