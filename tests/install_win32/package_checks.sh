@@ -6,7 +6,8 @@
 #   package_checks.sh installer <build> <work> all|current
 #       silent install for all users or the current user (in the system language of LANG), the
 #       files, the uninstall entry, the shortcut read back and started; installed again over an
-#       older install; silent uninstall leaving nothing, and once more
+#       older install; silent uninstall leaving nothing (the folder it made above its own
+#       included), and once more; in a home of its own, where nothing may appear
 #   package_checks.sh pages     <build> <work>  the installer's first page, and its question when
 #                                               the program is installed already, in Traditional
 #                                               Chinese and in English
