@@ -26,7 +26,11 @@ namespace {
 
 constexpr std::size_t kSize = 16u << 20;
 
-double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
+// Blocks from the heap and those mapped on their own (the large ones).
+double HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
 
 // The bundled table in UTF-8, every tenth character after a line's "=" one the code page lacks
 // (堃, 𠀀, 😀 in turn), repeated and cut after the last whole line within kSize bytes.
