@@ -44,7 +44,7 @@ Table& TableFor(std::size_t size, bool lacking) {
   if (!table) {
     table = std::make_unique<Table>();
     if (lacking)
-      table->view.SetText(std::u16string_view(bench::TableWithLackingCharacters(size)));
+      table->view.Edit(0, 0, bench::TableWithLackingCharacters(size)); // as pasted
     else
       table->view.SetText(bench::TableOfSize(size));
     table->text = table->view.Text();
