@@ -45,21 +45,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A line or paragraph separator of rich text has become CR LF too.
     FUZZ_CHECK(table->text[i] != u'\u2028' && table->text[i] != u'\u2029');
   }
-  FUZZ_CHECK(table->big5 == lookup::big5::Encode(table->text));
+  // The model's text is the view's text as the model holds it: each character code page 950
+  // lacks a "?" with the code point it stands for beside it.
+  const lookup::ModelText model = lookup::ModelTextOf(table->text);
+  FUZZ_CHECK(table->model.big5 == model.big5 && table->model.standIns == model.standIns);
+  const std::string& big5 = table->model.big5;
+  FUZZ_CHECK(big5 == lookup::big5::Encode(table->text));
 
   // The Big5 is canonical: decoding and encoding it again changes nothing, so every view
   // (the window's, the in-memory one) counts the same positions in it.
-  FUZZ_CHECK(lookup::big5::Encode(lookup::big5::Decode(table->big5)) == table->big5);
-  for (std::size_t i = 0; i < table->big5.size(); ++i) {
-    const auto b = static_cast<unsigned char>(table->big5[i]);
+  FUZZ_CHECK(lookup::big5::Encode(lookup::big5::Decode(big5)) == big5);
+  for (std::size_t i = 0; i < big5.size(); ++i) {
+    const auto b = static_cast<unsigned char>(big5[i]);
     if (b >= 0x81 && b <= 0xFE) {
-      FUZZ_CHECK(i + 1 < table->big5.size());
-      FUZZ_CHECK(table->big5[i + 1] != '\r' && table->big5[i + 1] != '\n');
+      FUZZ_CHECK(i + 1 < big5.size());
+      FUZZ_CHECK(big5[i + 1] != '\r' && big5[i + 1] != '\n');
       ++i; // its trail
     }
   }
   lookup::MemoryView view;
-  view.SetText(table->big5);
-  FUZZ_CHECK(view.Text() == table->big5);
+  view.SetText(big5);
+  FUZZ_CHECK(view.Text() == big5);
   return 0;
 }
