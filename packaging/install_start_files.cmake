@@ -6,7 +6,7 @@
 # configured at configure time would point a package at the wrong table folder.
 # Expects ZL_ENTRY_TEMPLATE, ZL_ENTRY_NAME, ZL_LAUNCHER_TEMPLATE, ZL_LAUNCHER_NAME,
 # ZL_STAGE_DIR (a folder of the build), ZL_ICON_NAME, ZL_WM_CLASS, ZL_EXECUTABLE and
-# ZL_X11_CHECK (the program's and the display check's file names), ZL_BINDIR, ZL_LIBEXEC_DIR,
+# ZL_X11_CHECK and ZL_WAYLAND_CHECK (the program's and the display checks' file names), ZL_BINDIR, ZL_LIBEXEC_DIR,
 # ZL_DATADIR, ZL_APPLICATIONS_DIR, ZL_TABLE_DIR_NAME (install directories as GNUInstallDirs
 # gives them, relative to the prefix or absolute) and PROJECT_VERSION.
 
@@ -72,6 +72,7 @@ zl_install_configured("${ZL_ENTRY_TEMPLATE}" "${zl_applications_dir}" "${ZL_ENTR
 
 zl_shell_word(ZL_LAUNCH_PROGRAM "${zl_libexec_dir}/${ZL_EXECUTABLE}")
 zl_shell_word(ZL_LAUNCH_X11_CHECK "${zl_libexec_dir}/${ZL_X11_CHECK}")
+zl_shell_word(ZL_LAUNCH_WAYLAND_CHECK "${zl_libexec_dir}/${ZL_WAYLAND_CHECK}")
 zl_shell_word(ZL_LAUNCH_TABLE_DIR "${zl_data_dir}/${ZL_TABLE_DIR_NAME}")
 zl_shell_word(ZL_LAUNCH_CHECKER "${zl_bin_dir}/zhuyin-check")
 zl_install_configured("${ZL_LAUNCHER_TEMPLATE}" "${zl_bin_dir}" "${ZL_LAUNCHER_NAME}"

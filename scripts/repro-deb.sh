@@ -2,7 +2,7 @@
 # Builds the Debian package twice from the last commit, in two clones at two different paths,
 # the second under another umask (002, a user with a group of their own) and another time zone
 # and with later file times, and compares the two packages byte for byte. Each is built with the
-# README's commands, scripts/build.sh and `cmake --build build --target package`. Exits non-zero
+# README's command, `scripts/build.sh --package` (no tests, no benchmarks). Exits non-zero
 # when they differ, after showing where (diffoscope when installed, else the members of the two
 # archives that differ).
 # Usage: scripts/repro-deb.sh [WORK_DIR]   (default: build-repro/, removed and made afresh)
@@ -13,11 +13,9 @@ source scripts/source-date-epoch.sh
 work=$(realpath -m "${1:-build-repro}")
 rm -rf "$work" && mkdir -p "$work"
 
-# No tests or benchmarks: only what the package holds, and the tools the build makes besides.
 build_deb() {  # clone-folder
   git clone -q --no-hardlinks "$PWD" "$1/src"
-  BUILD_DIR="$1/build" "$1/src/scripts/build.sh" -DZL_TESTS=OFF -DZL_BENCH=OFF >"$1/build.log"
-  cmake --build "$1/build" --target package >"$1/package.log"
+  BUILD_DIR="$1/build" "$1/src/scripts/build.sh" --package >"$1/build.log"
   mkdir -p "$1/out" && mv "$1"/build/*.deb "$1/out/"
 }
 (umask 022 && TZ=UTC build_deb "$work/a")

@@ -8,8 +8,11 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTranslator>
 
 namespace framework {
 
@@ -28,6 +31,13 @@ TApplication::TApplication(int& argc, char** argv)
   QApplication::setApplicationName(title);
   // The menu entry the desktop ties the windows to, and so their icon (on Wayland the app_id).
   QGuiApplication::setDesktopFileName(QStringLiteral(ZL_DESKTOP_FILE_NAME));
+  // Qt's own texts (the text fields' context menus, the buttons of the error box) in the user's
+  // language, from the translations Qt installs beside itself, as any Qt program shows them; in
+  // English where Qt has none for the language.
+  auto* translator = new QTranslator(platform_.get());
+  if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
 }
 
 TApplication::~TApplication() {

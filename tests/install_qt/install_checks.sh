@@ -65,13 +65,12 @@ exec_program() {
   printf '%s' "$program"
 }
 
-# desktop-file-validate on an entry: errors and warnings fail; hints (such as two main
-# categories) are advice.
+# desktop-file-validate on an entry: errors, warnings and hints all fail. A hint is no fault of
+# the file's format, but some are of the menus' (two main categories list the entry twice).
 validate_entry() {
   local out
   out=$(desktop-file-validate "$1" 2>&1) || fail "desktop-file-validate finds errors in $1"
-  [[ -z $out ]] || echo "$out"
-  if grep -qE ': (error|warning):' <<<"$out"; then fail "desktop-file-validate: $1"; fi
+  [[ -z $out ]] || { echo "$out"; fail "desktop-file-validate has something to say of $1"; }
 }
 
 # Installed files under a root, as absolute paths from it, sorted.
@@ -134,12 +133,13 @@ table_loaded() {
 }
 
 # Starts PROGRAM (with ARGS) in DIR and prints the probe's verdict; the names it reports are
-# kept in WORK_DIR/names.
+# kept in WORK_DIR/names, the query field's menu in WORK_DIR/menu.
 start_in() {  # dir program [args]
   local dir=$1
   shift
   (cd "$dir" && probe_env timeout 60 "$@" 2>"$work/stderr") >"$work/probe.out" || true
   sed -n 's/^zl-launch-probe-names: //p' "$work/probe.out" >"$work/names"
+  sed -n 's/^zl-launch-probe-menu: //p' "$work/probe.out" >"$work/menu"
   sed -n 's/^zl-launch-probe: //p' "$work/probe.out"
 }
 
@@ -236,6 +236,9 @@ validate)
 
 launch)
   rm -rf "$work" && mkdir -p "$work/elsewhere"
+  # The launcher's lines in English, but where a case asks for Chinese.
+  unset LANGUAGE LC_MESSAGES
+  export LC_ALL=C.UTF-8
   prefix="$work/prefix with blank"
   cmake --install "$build" --prefix "$prefix" >"$work/install.log"
   entry=$prefix/$ZL_DATADIR/$entry_name
@@ -270,15 +273,37 @@ launch)
       "error box: Cannot open file \"$work/unreadable/phonetic.txt\"" \
       "by the launcher, in a folder whose phonetic.txt cannot be read"
   fi
+  # Qt's own texts in the user's language: the query field's context menu as Qt's translation
+  # gives it under zh_TW, and English under C (the texts without their shortcuts).
+  while IFS='|' read -r locale texts; do
+    start_in "$work/own" env LC_ALL="$locale" "$launcher" >/dev/null
+    menu=$(sed 's/\t[^|]*//g' "$work/menu")
+    [[ $menu == "$texts" ]] || fail "under $locale the query field's menu is '$menu', not '$texts'"
+  done <<CASES
+zh_TW.UTF-8|復原(&U)|重做(&R)|剪下(&T)|複製(&C)|貼上(&P)|刪除|全部選擇
+C|&Undo|&Redo|Cu&t|&Copy|&Paste|Delete|Select All
+CASES
   # Found through PATH by its name, as a user types it.
   expect_start "$(PATH="$prefix/$ZL_BINDIR:$PATH" start_in "$work/own" "$launcher_name")" \
     "loaded 3 lines" "by the launcher's name, through PATH"
 
   expect_command "$launcher" 0 stdout "^zhuyin-lookup $ZL_VERSION\$" --version
-  expect_command "$launcher" 0 stdout "^Usage: zhuyin-lookup " --help
-  grep -qF "$prefix/$ZL_DATADIR/zhuyin-lookup" "$work/cmd.out" ||
-    fail "--help does not name the bundled table's folder"
-  for args in "-h" "--versions" "phonetic.txt" "--help --version" "--version x" ""; do
+  # The help in the user's language, within 80 columns but for the line of the table's folder;
+  # -h is --help.
+  for help in "C.UTF-8 --help ^Usage: zhuyin-lookup " "C.UTF-8 -h ^Usage: zhuyin-lookup " \
+    "zh_TW.UTF-8 --help ^用法：zhuyin-lookup " "en_US.UTF-8 --help ^Usage: zhuyin-lookup "; do
+    read -r locale option pattern <<<"$help"
+    expect_command env 0 stdout "$pattern" LC_ALL="$locale" "$launcher" "$option"
+    grep -qxF "  $prefix/$ZL_DATADIR/zhuyin-lookup" "$work/cmd.out" ||
+      fail "$option under $locale does not name the bundled table's folder on a line of its own"
+    wide=$(grep -vxF "  $prefix/$ZL_DATADIR/zhuyin-lookup" "$work/cmd.out" | LC_ALL=C.UTF-8 wc -L)
+    ((wide <= 80)) || { fail "$option under $locale is $wide columns wide"; cat "$work/cmd.out" >&2; }
+  done
+  [[ $(LC_ALL=zh_TW.UTF-8 "$launcher" --help) == *"與 zhuyin-check 相同"* ]] ||
+    fail "--help under zh_TW.UTF-8 is not Chinese throughout"
+  expect_command env 2 stderr "=用法：zhuyin-lookup [--help | --version | --check [檔案…]]" \
+    LC_ALL= LC_MESSAGES=zh_TW.UTF-8 "$launcher" --versions
+  for args in "--versions" "phonetic.txt" "--help --version" "--version x" ""; do
     read -ra argv <<<"$args"
     ((${#argv[@]})) || argv=("")
     expect_command "$launcher" 2 stderr "^Usage: zhuyin-lookup " "${argv[@]}"
@@ -306,10 +331,13 @@ launch)
   runtime=$work/runtime
   mkdir -p -m 700 "$runtime" && mkdir -p "$runtime/folder"
   # Stand-ins, ended with the run: a display that takes a connection and never answers (on
-  # 127.0.0.1, port 6000 + its number), and a Wayland socket that no compositor serves.
+  # 127.0.0.1, port 6000 + its number), a Wayland socket that takes a connection and never
+  # answers either, and one that no compositor serves any more.
   perl -MIO::Socket::INET -MIO::Socket::UNIX -e '
     my ($out, $socket) = @ARGV;
     my $wayland = IO::Socket::UNIX->new(Local => $socket, Listen => 1) or die "$socket: $!";
+    # A socket left behind by a compositor that has ended: it exists, and refuses connections.
+    IO::Socket::UNIX->new(Local => "$socket-stale", Listen => 1) or die "$socket-stale: $!";
     for my $port (6100 .. 6999) {
       my $x = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => $port, Listen => 5)
         or next;
@@ -343,10 +371,19 @@ launch)
 ||-||no Wayland display (WAYLAND_DISPLAY is empty); no X display (DISPLAY is not set)
 |x11|-|$runtime/folder|no Wayland socket at "$runtime/folder"; no X display (DISPLAY is not set)
 xcb|wayland|-|zl-socket|no X display (DISPLAY is not set)
+XCB||:7731|-|the X display ":7731" does not answer
+Wayland||-|zl-socket-stale|the Wayland display at "$runtime/zl-socket-stale" does not answer
+|wayland|-|zl-socket|the Wayland display at "$runtime/zl-socket" does not answer; no X display (DISPLAY is not set)
+wayland-egl:foo=1||-|$runtime/zl-socket-stale|the Wayland display at "$runtime/zl-socket-stale" does not answer
 wayland||:7731|zl-no-socket|no Wayland socket at "$runtime/zl-no-socket"
 xcb;wayland:foo=1||:7731|-|the X display ":7731" does not answer; no Wayland socket at "$runtime/wayland-0"
 ;||:7731|-|QT_QPA_PLATFORM names no platform
 CASES
+  # In the user's language.
+  (cd "$odd" && expect_command env 1 stderr \
+    "=zhuyin-lookup：沒有可開啟視窗的顯示器：Wayland 顯示器「$runtime/zl-socket-stale」沒有回應；沒有 X 顯示器（DISPLAY 未設定）" \
+    -u DISPLAY -u QT_QPA_PLATFORM LANG=zh_TW.UTF-8 LC_ALL= XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=zl-socket-stale \
+    "$launcher")
 
   # An X display that answers: the program starts on it where Qt chooses X11, where Wayland
   # fails and Qt falls back to X11, and where QT_QPA_PLATFORM chooses X11 over a Wayland socket.
@@ -379,14 +416,18 @@ deb)
   deb=${debs[0]}
   echo "package: $deb"
   # dpkg-deb lists "./usr/bin/zhuyin-lookup"; folders end in "/".
-  compare_lists "dpkg-deb --contents" <(expected_files /usr) \
+  # What an install holds, and lintian's overrides, which only the package has.
+  compare_lists "dpkg-deb --contents" \
+    <({ expected_files /usr; echo "/usr/$ZL_DATADIR/lintian/overrides/zhuyin-lookup"; } | LC_ALL=C sort) \
     <(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\.||' | LC_ALL=C sort)
   package=$(dpkg-deb -f "$deb" Package)
   [[ $package == zhuyin-lookup ]] || fail "the package is named '$package'"
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
-  # Stated by hand: the fonts; found by dpkg-shlibdeps: Qt 6 Widgets and ICU.
-  for dep in fonts-dejavu-core fonts-comic-neue fonts-arphic-uming qt6-wayland libqt6widgets6 libicu; do
+  # Stated by hand: the fonts, Qt's Wayland platform and translations; found by dpkg-shlibdeps:
+  # Qt 6 Widgets and ICU.
+  for dep in fonts-dejavu-core fonts-comic-neue fonts-arphic-uming qt6-wayland qt6-translations-l10n \
+    libqt6widgets6 libicu; do
     grep -qE "(^|, )$dep" <<<"$depends" || fail "Depends lacks $dep"
   done
   dpkg-deb -x "$deb" "$work/root"
@@ -403,7 +444,7 @@ deb)
   ((ZL_HARDENED)) || echo "not a hardened build: no hardening checks"
   for program in "${programs[@]}"; do
     options=(--nofortify --nocfprotection)
-    [[ $(basename "$program") == x11-check ]] && options+=(--nostackprotector)
+    [[ $(basename "$program") == *-check ]] && options+=(--nostackprotector)
     hardening-check "${options[@]}" "$program" || fail "hardening-check: $program"
     sections=$(readelf -SW "$program" | grep -oE ' \.(comment|note) ' || true)
     [[ -z $sections ]] || fail "$program keeps the sections $sections"

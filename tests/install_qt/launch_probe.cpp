@@ -5,13 +5,18 @@
 // application object is made, so the program itself starts unchanged and is never told it is
 // being tested. The probe prints the names the program gives the desktop, on a line
 // "zl-launch-probe-names: desktop=<desktop file name> class=<application name> platform=<Qt's
-// platform>" (the application name is Qt's X11 window class), then one line "zl-launch-probe: <verdict>", and ends the process.
+// platform>" (the application name is Qt's X11 window class), the texts of the query field's
+// context menu on a line "zl-launch-probe-menu: <text>|<text>|...", then one line
+// "zl-launch-probe: <verdict>", and ends the process.
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGenericPlugin>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -24,11 +29,29 @@ namespace {
 // Longest wait for the window; the program shows it within a second when it starts at all.
 constexpr int kDeadlineMs = 20000;
 
+// The texts of the menu the query field shows on a right click, the one Qt makes for a text
+// field; "no field" when no window holds one yet.
+QString FieldMenu() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+      QMenu* menu = field->createStandardContextMenu();
+      QStringList texts;
+      for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+          texts << action->text();
+      delete menu;
+      return texts.join('|');
+    }
+  }
+  return QStringLiteral("no field");
+}
+
 void Report(const QString& verdict) {
   std::printf("zl-launch-probe-names: desktop=%s class=%s platform=%s\n",
               QGuiApplication::desktopFileName().toUtf8().constData(),
               QCoreApplication::applicationName().toUtf8().constData(),
               QGuiApplication::platformName().toUtf8().constData());
+  std::printf("zl-launch-probe-menu: %s\n", FieldMenu().toUtf8().constData());
   std::printf("zl-launch-probe: %s\n", verdict.toUtf8().constData());
   std::fflush(stdout);
   // Ends at once, from inside whatever loop runs (the error box runs one of its own); the
