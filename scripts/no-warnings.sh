@@ -13,9 +13,10 @@ build_step() {
   # the warnings found are printed again on standard error.
   set -o pipefail
   "$@" 2>&1 | tee "$log" || status=$?
-  if ((status == 0)) && grep -E 'CMake (Deprecation )?Warning|: warning:' "$log" >&2; then
-    echo "error: the build above warns (the lines just above), and CI takes no warning." \
-      "Fix the source or the CMake code that warns; scripts/no-warnings.sh is the check." >&2
+  if ((status == 0)) && grep -qE 'CMake (Deprecation )?Warning|: warning:' "$log"; then
+    grep -E -A8 'CMake (Deprecation )?Warning|: warning:' "$log" >&2
+    echo "error: the build warns (just above), and CI takes no warning. Fix the source or the" \
+      "CMake code that warns; scripts/no-warnings.sh is the check." >&2
     status=1
   fi
   rm -f "$log"
