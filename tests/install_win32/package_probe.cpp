@@ -75,12 +75,13 @@ HWND FindDialog() {
 }
 
 int Window(int seconds) {
-  // Shown: the creation event, which fills the view (or shows the error box first), has run.
+  // The window shown, or the error box that comes before it: the creation event, which fills
+  // the view or shows the box, has run.
   HWND form = nullptr;
   if (!win32test::WaitUntil(
           [&form] {
             form = FindWindowW(L"TForm1", nullptr);
-            return form && IsWindowVisible(form);
+            return form && (IsWindowVisible(form) || FindDialog());
           },
           static_cast<DWORD>(seconds) * 1000)) {
     std::printf("no window\n");
