@@ -93,8 +93,7 @@ TEST(WindowScenarioKeyboard, TheFocusComingIntoTheViewKeepsAndShowsItsSelection)
   for (const ViewFocusCase& c : kViewFocusCases) {
     SCOPED_TRACE(c.name);
     TForm1& form = AfterLookup(*d);
-    const lookup::Position start = form.RichEdit1->SelStart(),
-                           length = form.RichEdit1->SelLength();
+    const lookup::Position start = form.RichEdit1->SelStart(), length = form.RichEdit1->SelLength();
     ASSERT_EQ(length, 2);
     d->Focus(ControlOf(form, c.from));
     EXPECT_FALSE(d->ViewSelectionPainted()) << "shown while the view lacks the focus";
@@ -112,9 +111,9 @@ TEST(WindowScenarioKeyboard, TheFocusComingIntoTheViewKeepsAndShowsItsSelection)
 
 TEST(WindowScenarioKeyboard, UndoAndRedoInTheView) {
   const auto d = NewDriver();
-  EXPECT_TRUE(std::any_of(std::begin(kRedoCases), std::end(kRedoCases),
-                          [&d](const RedoCase& c) { return d->BindsRedo(c.redo); }))
-      << "no key redoes";
+  EXPECT_TRUE(std::any_of(std::begin(kRedoCases), std::end(kRedoCases), [&d](const RedoCase& c) {
+    return d->BindsRedo(c.redo);
+  })) << "no key redoes";
   for (const RedoCase& c : kRedoCases) {
     SCOPED_TRACE(c.name);
     TForm1& form = d->CreateWithTable();
@@ -134,10 +133,9 @@ TEST(WindowScenarioKeyboard, UndoAndRedoInTheView) {
 
 TEST(WindowScenarioKeyboard, MenuKeysOpenTheFocusedControlsContextMenu) {
   const auto d = NewDriver();
-  const std::vector<std::u16string> listMenu = {std::u16string(framework::ListCopyCaption(
-                                                    framework::ListCopy::Line)),
-                                                std::u16string(framework::ListCopyCaption(
-                                                    framework::ListCopy::AllLines))};
+  const std::vector<std::u16string> listMenu = {
+      std::u16string(framework::ListCopyCaption(framework::ListCopy::Line)),
+      std::u16string(framework::ListCopyCaption(framework::ListCopy::AllLines))};
   for (const MenuKeyCase& c : kMenuKeyCases) {
     SCOPED_TRACE(c.name);
     TForm1& form = d->CreateWithTable();
