@@ -5,7 +5,7 @@
 //   scan_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include "bench/tables.h"
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
+#include "testing/memory_view.h"
 
 #include <benchmark/benchmark.h>
 

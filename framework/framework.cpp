@@ -142,6 +142,4 @@ ControlDescription ScaledControl(ControlDescription c, double scale) {
 
 void TRichEditLines::LoadFromFile(const std::string& path) { edit_.LoadFromFile(path); }
 
-std::string TRichEditLines::Names(lookup::Position viewLine) { return edit_.LineName(viewLine); }
-
 } // namespace framework

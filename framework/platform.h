@@ -30,7 +30,7 @@
 //   TListBox and its TStrings        Clear(), Add(), Count(), Strings(); the copy commands
 //                                    (list_copy.h)
 //   TRichEdit                        LoadFromFile() and the primitives of lookup::WidgetView
-//                                    (lookup/table_view.h) over the platform's text control
+//                                    (lookup/widget_view.h) over the platform's text control
 //
 // The text primitives, declared here
 #pragma once

@@ -7,14 +7,9 @@
 #include "framework/controls.h"
 #include "lookup/widget_view.h"
 
-#include <cstdint>
 #include <string>
 
 namespace framework {
-
-// Message numbers of the line queries Perform() answers.
-constexpr unsigned EM_LINEINDEX = 0x00BB;
-constexpr unsigned EM_LINEFROMCHAR = 0x00C9;
 
 class TRichEdit;
 
@@ -25,8 +20,6 @@ public:
   // Replaces the whole text with the table file's (see lookup::LoadTableFile); throws
   // EFOpenError or EOutOfResources, leaving the text as it was.
   void LoadFromFile(const std::string& path);
-  // The reading of view line `viewLine` (Lines.Names, with "=" as the separator).
-  std::string Names(lookup::Position viewLine);
 
 private:
   TRichEdit& edit_;
@@ -38,21 +31,6 @@ class TRichEdit : public TControl, public lookup::WidgetView {
 public:
   static constexpr ControlClass kClass = ControlClass::RichEdit;
   TRichEditLines* const Lines;
-
-  // EM_LINEFROMCHAR: wParam a position, or -1 for the selection's start; gives its view line.
-  // EM_LINEINDEX: wParam a view line, or -1 for the caret's line (the caret stands at the
-  // selection's end); gives the line's first position, or -1 past the last line. Other
-  // messages give 0.
-  std::int64_t Perform(unsigned message, std::int64_t wParam, std::int64_t) {
-    switch (message) {
-    case EM_LINEFROMCHAR:
-      return ViewLineFromPosition(wParam == -1 ? SelStart() : wParam);
-    case EM_LINEINDEX:
-      return ViewLineStart(wParam == -1 ? ViewLineFromPosition(SelStart() + SelLength()) : wParam);
-    default:
-      return 0;
-    }
-  }
 
   // See TRichEditLines::LoadFromFile.
   void LoadFromFile(const std::string& path) { LoadTable(path); }

@@ -3,10 +3,10 @@
 // the text the view gets must be well formed.
 #include "fuzz/check.h"
 #include "lookup/big5.h"
-#include "lookup/memory_view.h"
 #include "lookup/rtf_reader.h"
 #include "lookup/table_encoding.h"
 #include "lookup/table_file.h"
+#include "testing/memory_view.h"
 
 #include <cstddef>
 #include <cstdint>

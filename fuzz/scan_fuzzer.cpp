@@ -1,21 +1,21 @@
 // Fuzz target for the lookup: RunLookup over a MemoryView with a random wrap width, checked
 // against a plain scan written here from the rules alone, never from the core's code; likewise
-// the view's line queries, FindText with its options, and the line index after an edit.
+// the view's line queries, FindText (which finds only with stMatchCase alone), and the line
+// index after an edit.
 //
 // Input: a header of 8 bytes, the query, then the table.
 //   [0] wrap width, % 41 (0: no wrapping)
 //   [1] query length (bits 0-2) and kind (bits 3-4): 0 or 3 Big5 bytes, 1 UTF-16LE units
 //       (2 bytes each), 2 `length` bytes of the view's own text, from the offset [2] scales
-//   [3] FindText options (bit 0 whole word, bit 1 match case); before the edit, lay out the
-//       whole text (bit 2) or only through the position [4] scales
+//   [3] FindText options (bit 0 whole word, bit 1 match case)
 //   [4] [5] FindText's start and length, scaled to the text
 //   [6] the first table line of the edit, scaled; [7] its line count - 1 (bits 0-3) and the
 //       number of leading table lines it puts in their place (bits 4-7; 0: one empty line)
 #include "fuzz/check.h"
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "lookup/text_model.h"
+#include "testing/memory_view.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,9 +32,6 @@ bool IsLead(char c) {
   const auto b = static_cast<unsigned char>(c);
   return b >= 0x81 && b <= 0xFE;
 }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsWordChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // What a view with the fixed wrap rule must answer for a canonical Big5 text with CR LF breaks.
 // One is kept for the whole run and filled again for each input, so that its tables cost no
@@ -104,36 +101,19 @@ struct Reference {
     return eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
   }
 
-  bool MatchAt(const std::string& query, Position p, bool matchCase, bool wholeWord) const {
+  // An exact match, on character boundaries.
+  bool MatchAt(const std::string& query, Position p) const {
     const auto m = static_cast<Position>(query.size());
-    if (p + m > Size() || !boundary[p] || !boundary[p + m])
-      return false;
-    for (Position i = 0; i < m;) {
-      // Only a single-byte character is a letter; the two bytes of any other must be equal.
-      const Position len = IsLead(text[p + i]) ? 2 : 1;
-      for (Position k = i; k < i + len; ++k) {
-        const char a = text[p + k], b = query[k];
-        if (len == 1 && !matchCase ? Lower(a) != Lower(b) : a != b)
-          return false;
-      }
-      i += len;
-    }
-    if (wholeWord) {
-      if (p + m < Size() && IsWordChar(text[p + m]))
-        return false;
-      if (p > 0 && boundary[p - 1] && IsWordChar(text[p - 1]))
-        return false;
-    }
-    return true;
+    return p + m <= Size() && boundary[p] && boundary[p + m] &&
+           text.compare(static_cast<std::size_t>(p), query.size(), query) == 0;
   }
-  Position Find(const std::string& query, Position start, Position length, bool matchCase,
-                bool wholeWord) const {
+  Position Find(const std::string& query, Position start, Position length) const {
     if (query.empty() || length <= 0)
       return -1;
     start = std::max<Position>(start, 0);
     const Position end = length > Size() - start ? Size() : start + length;
     for (Position p = start; p + static_cast<Position>(query.size()) <= end; ++p)
-      if (MatchAt(query, p, matchCase, wholeWord))
+      if (MatchAt(query, p))
         return p;
     return -1;
   }
@@ -159,7 +139,7 @@ std::vector<std::string> ExpectedLookup(const Reference& ref, const std::string&
   std::vector<std::string> lines;
   *last = -1;
   for (Position from = 0;;) {
-    const Position p = ref.Find(needle, from, ref.Size(), true, false);
+    const Position p = ref.Find(needle, from, ref.Size());
     if (p < 0)
       break;
     const Position view = ref.viewOf[p];
@@ -176,30 +156,23 @@ std::vector<std::string> ExpectedLookup(const Reference& ref, const std::string&
   return lines;
 }
 
-// Positions and line queries of `model` against the reference of the same text.
-// The line queries at every place where their answers change (two positions either side of
-// each view line's start, a table line's among them) and at every seventh position between.
+// Positions and table lines of `model` against the reference of the same text: the line
+// query at every place where its answer changes (two positions either side of each table
+// line's start) and at every seventh position between.
 void CheckLines(lookup::TextModel& model, const Reference& ref) {
   FUZZ_CHECK(model.Text() == ref.text);
   FUZZ_CHECK(model.TableLineCount() == static_cast<Position>(ref.lineStart.size()));
-  const auto check = [&](Position pos) {
-    FUZZ_CHECK(model.TableLineFromPosition(pos) == ref.lineOf[pos]);
-    FUZZ_CHECK(model.ViewLineFromPosition(pos) == ref.viewOf[pos]);
-  };
-  std::size_t v = 0;
+  std::size_t line = 0;
   for (Position pos = 0; pos <= ref.Size(); ++pos) {
     FUZZ_CHECK(model.IsCharBoundary(pos) == (ref.boundary[pos] != 0));
-    while (v < ref.viewStart.size() && ref.viewStart[v] + 2 < pos)
-      ++v;
-    if (pos % 7 == ref.Size() % 7 || (v < ref.viewStart.size() && ref.viewStart[v] - 2 <= pos))
-      check(pos);
+    while (line < ref.lineStart.size() && ref.lineStart[line] + 2 < pos)
+      ++line;
+    if (pos % 7 == ref.Size() % 7 ||
+        (line < ref.lineStart.size() && ref.lineStart[line] - 2 <= pos))
+      FUZZ_CHECK(model.TableLineFromPosition(pos) == ref.lineOf[pos]);
   }
-  for (std::size_t v = 0; v < ref.viewStart.size(); ++v) {
-    FUZZ_CHECK(model.ViewLineStart(static_cast<Position>(v)) == ref.viewStart[v]);
-    FUZZ_CHECK(model.ViewLineText(static_cast<Position>(v)) == ref.ViewText(v));
-  }
-  FUZZ_CHECK(model.ViewLineStart(static_cast<Position>(ref.viewStart.size())) == -1);
-  FUZZ_CHECK(model.ViewLineCount() == static_cast<Position>(ref.viewStart.size()));
+  for (std::size_t i = 0; i < ref.lineStart.size(); ++i)
+    FUZZ_CHECK(model.TableLineStart(static_cast<Position>(i)) == ref.lineStart[i]);
 }
 
 } // namespace
@@ -264,7 +237,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(view.ViewLineFromPosition(view.SelStart()) == ref.viewOf[view.SelStart()]);
   for (std::size_t v = 0; v < ref.viewStart.size(); ++v) {
     FUZZ_CHECK(view.ViewLineStart(static_cast<Position>(v)) == ref.viewStart[v]);
-    FUZZ_CHECK(view.LineName(static_cast<Position>(v)) == Reference::NameOf(ref.ViewText(v)));
+    FUZZ_CHECK(lookup::LineName(view, ref.text, static_cast<Position>(v)) ==
+               Reference::NameOf(ref.ViewText(v)));
   }
 
   // FindText with its options, over a random range.
@@ -276,17 +250,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lookup::SearchTypes options =
       (wholeWord ? lookup::stWholeWord : 0u) | (matchCase ? lookup::stMatchCase : 0u);
   FUZZ_CHECK(view.FindText(findQuery, start, length, options) ==
-             ref.Find(findQuery, start, length, matchCase, wholeWord));
+             (matchCase && !wholeWord ? ref.Find(findQuery, start, length) : -1));
 
-  // An edit of some table lines, after a full or a partial layout, against a fresh reference.
-  lookup::FixedWidthLayout layout(width);
+  // An edit of some table lines, after a question about them, against a fresh reference.
   lookup::TextModel model;
-  model.SetLayout(&layout);
   model.Assign(ref.text);
-  if (h[3] & 4)
-    model.ViewLineCount();
-  else
-    model.ViewLineFromPosition(static_cast<Position>(h[4]) * ref.Size() / 256);
+  model.TableLineFromPosition(static_cast<Position>(h[4]) * ref.Size() / 256);
   const auto lineCount = ref.lineStart.size();
   const std::size_t first = static_cast<std::size_t>(h[6]) * lineCount / 256;
   const std::size_t count = std::min<std::size_t>((h[7] & 15) + 1, lineCount - first);

@@ -15,8 +15,8 @@
 // least 0xC0).
 #include "fuzz/check.h"
 #include "lookup/big5.h"
-#include "lookup/memory_widget.h"
 #include "lookup/view_map.h"
+#include "testing/memory_widget.h"
 
 #include <cstdint>
 #include <string>

@@ -1,43 +1,20 @@
 // The view operations that do not depend on what shows the text.
 #include "lookup/table_view.h"
 
-#include "lookup/big5.h"
-
-#include <algorithm>
-
 namespace lookup {
 
-std::string ModelView::Text() { return Model().Text(); }
+std::string ModelView::Text() { return TakeInEdits().Text(); }
 
-Position ModelView::GetTextLen() { return Model().Length(); }
+Position ModelView::GetTextLen() { return TakeInEdits().Length(); }
 
 Position ModelView::FindText(std::string_view query, Position start, Position length,
                              SearchTypes options) {
-  return Model().Find(query, start, length, options);
-}
-
-Position ModelView::ViewLineFromPosition(Position pos) { return Model().ViewLineFromPosition(pos); }
-
-Position ModelView::ViewLineStart(Position viewLine) { return Model().ViewLineStart(viewLine); }
-
-std::string ModelView::LineName(Position viewLine) {
-  // Through the view's own line queries, whoever lays the lines out.
-  const Position start = ViewLineStart(viewLine);
-  if (start < 0)
-    return {};
-  TextModel& model = Model();
-  const Position tableLine = model.TableLineFromPosition(start);
-  Position end = model.TableLineEnd(tableLine);
-  const Position next = ViewLineStart(viewLine + 1);
-  if (next > start && next < end)
-    end = next;
-  return ReadingOf(
-      std::string_view(model.Text())
-          .substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  TextModel& model = TakeInEdits();
+  return options == stMatchCase ? model.Find(query, start, length) : -1;
 }
 
 std::string ModelView::ReadingAt(Position pos) {
-  TextModel& model = Model();
+  TextModel& model = TakeInEdits();
   return ReadingOf(model.TableLineText(model.TableLineFromPosition(pos)));
 }
 

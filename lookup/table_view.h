@@ -31,7 +31,9 @@ public:
   // Keeps the start, sets the length (caret at the end) and scrolls the selection into view.
   virtual void SetSelLength(Position length) = 0;
 
-  // Position of the first match of `query` in [start, start + length), or -1.
+  // Position of the first match of `query` in [start, start + length), or -1. The lookup's
+  // search, `options` stMatchCase alone, is the one every view supports: case-sensitive, not
+  // restricted to whole words.
   virtual Position FindText(std::string_view query, Position start, Position length,
                             SearchTypes options) = 0;
 
@@ -40,10 +42,6 @@ public:
   virtual Position ViewLineFromPosition(Position pos) = 0;
   // The first position of view line `viewLine`; -1 past the last view line.
   virtual Position ViewLineStart(Position viewLine) = 0;
-
-  // Lines.Names[i]: the text of view line i before its first "=", read through the
-  // kLineBufferSize-byte line buffer; empty without "=".
-  virtual std::string LineName(Position viewLine) = 0;
 
   // The reading of the table line holding `pos`: its text before the first "=", looked for in
   // the line's first kLineBufferSize bytes; empty without "=" there.
@@ -68,22 +66,22 @@ private:
   TableView& view_;
 };
 
-// The part of every view that is the same whatever shows the text: the operations above over a
-// TextModel. A subclass keeps the model current (Model()) and holds the selection.
+// The part of every view that is the same whatever shows the text: the text, the search and the
+// readings over a TextModel. A subclass takes what the view shows into the model
+// (TakeInEdits()), holds the selection and answers about the view lines.
 class ModelView : public TableView {
 public:
   std::string Text() override;
   Position GetTextLen() override;
+  // Any other set of options than stMatchCase alone finds nothing (-1).
   Position FindText(std::string_view query, Position start, Position length,
                     SearchTypes options) override;
-  Position ViewLineFromPosition(Position pos) override;
-  Position ViewLineStart(Position viewLine) override;
-  std::string LineName(Position viewLine) override;
   std::string ReadingAt(Position pos) override;
 
 protected:
-  // The model, brought up to date with what the view shows.
-  virtual TextModel& Model() = 0;
+  // Brings the model up to date with what the view shows (the edits made since it was last
+  // called), and gives it.
+  virtual TextModel& TakeInEdits() = 0;
 };
 
 } // namespace lookup

@@ -1,4 +1,4 @@
-// The text model: table line index, lazily laid-out view lines, and the boundary-safe search.
+// The text model: the table line index and the boundary-safe search.
 #include "lookup/text_model.h"
 
 #include "lookup/big5.h"
@@ -8,12 +8,6 @@
 
 namespace lookup {
 namespace {
-
-bool IsAsciiLetter(unsigned char c) noexcept { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-bool IsAsciiWordChar(unsigned char c) noexcept {
-  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
-}
-unsigned char FoldAscii(unsigned char c) noexcept { return IsAsciiLetter(c) ? (c | 0x20) : c; }
 
 // The first occurrence of `needle` in [from, from + n), or nullptr: the C library's memmem
 // where it has one (glibc's is fast on long texts), else the standard library's search.
@@ -72,7 +66,6 @@ void TextModel::RebuildLineStarts() {
     p = static_cast<const char*>(lf) + 1;
     lineStarts_.push_back(p - base);
   }
-  InvalidateLayout();
   boundaryHint_ = 0;
 }
 
@@ -97,36 +90,7 @@ void TextModel::ReplaceLines(Position first, Position count, std::string_view li
   auto at = lineStarts_.erase(firstGone, lastGone);
   lineStarts_.insert(at, inserted.begin(), inserted.end());
 
-  // Only the replaced lines lose their layout; the view lines are numbered again from them.
-  DropWrapsOf(first, count);
-  const auto replaced = lineWraps_.begin() + first;
-  lineWraps_.insert(lineWraps_.erase(replaced, replaced + count), inserted.size() + 1, LineWraps{});
-  firstUnknown_ = std::min(firstUnknown_, first);
-  if (static_cast<Position>(viewBefore_.size()) > first + 1)
-    viewBefore_.resize(static_cast<std::size_t>(first) + 1);
   boundaryHint_ = 0;
-}
-
-void TextModel::DropWrapsOf(Position first, Position count) {
-  for (Position i = first; i < first + count; ++i)
-    deadWraps_ += std::max<Position>(lineWraps_[static_cast<std::size_t>(i)].count, 0);
-  if (deadWraps_ <= static_cast<Position>(wraps_.size()) / 2)
-    return;
-  // Mostly garbage: keep the points of the lines that stay.
-  std::vector<Position> live;
-  live.reserve(wraps_.size() - static_cast<std::size_t>(deadWraps_));
-  for (std::size_t i = 0; i < lineWraps_.size(); ++i) {
-    LineWraps& w = lineWraps_[i];
-    if (w.count <= 0)
-      continue;
-    const auto from = wraps_.begin() + w.begin;
-    const auto keep = static_cast<Position>(i) < first || static_cast<Position>(i) >= first + count;
-    w.begin = static_cast<Position>(live.size());
-    if (keep)
-      live.insert(live.end(), from, from + w.count);
-  }
-  wraps_.swap(live);
-  deadWraps_ = 0;
 }
 
 Position TextModel::TableLineFromPosition(Position pos) const noexcept {
@@ -156,112 +120,6 @@ std::string_view TextModel::TableLineText(Position line) const noexcept {
                                         static_cast<std::size_t>(TableLineEnd(line) - start));
 }
 
-void TextModel::SetLayout(LineLayout* layout) {
-  layout_ = layout;
-  InvalidateLayout();
-}
-
-void TextModel::InvalidateLayout() {
-  lineWraps_.assign(lineStarts_.size(), LineWraps{});
-  wraps_.clear();
-  deadWraps_ = 0;
-  firstUnknown_ = 0;
-  viewBefore_.assign(1, 0);
-  // Room for the whole layout at once (about a wrap a line): a vector doubling in the middle
-  // of a large text copies megabytes in one step of a layout meant to take milliseconds.
-  viewBefore_.reserve(lineStarts_.size() + 1);
-  wraps_.reserve(lineStarts_.size());
-}
-
-void TextModel::LayOutLine(Position line) {
-  std::vector<Position> points;
-  if (layout_)
-    points = layout_->WrapPoints(line, TableLineText(line));
-  lineWraps_[static_cast<std::size_t>(line)] = {static_cast<Position>(wraps_.size()),
-                                                static_cast<Position>(points.size())};
-  wraps_.insert(wraps_.end(), points.begin(), points.end());
-}
-
-void TextModel::LayOutThrough(Position line) {
-  const Position lines = TableLineCount();
-  line = std::min(line, lines - 1);
-  while (firstUnknown_ <= line) {
-    LayOutLine(firstUnknown_);
-    // Lines an edit left alone are laid out already.
-    do
-      ++firstUnknown_;
-    while (firstUnknown_ < lines && lineWraps_[static_cast<std::size_t>(firstUnknown_)].count >= 0);
-  }
-  for (auto numbered = static_cast<Position>(viewBefore_.size()) - 1; numbered <= line; ++numbered)
-    viewBefore_.push_back(viewBefore_.back() + 1 +
-                          lineWraps_[static_cast<std::size_t>(numbered)].count);
-}
-
-bool TextModel::LayOutNextLine() {
-  const Position lines = TableLineCount();
-  if (firstUnknown_ < lines) {
-    LayOutThrough(firstUnknown_);
-    return true;
-  }
-  if (static_cast<Position>(viewBefore_.size()) - 1 < lines) {
-    LayOutThrough(lines - 1);
-    return true;
-  }
-  return false;
-}
-
-Position TextModel::FirstViewLineOf(Position line) {
-  LayOutThrough(line);
-  return viewBefore_[static_cast<std::size_t>(line)];
-}
-
-Position TextModel::ViewLineFromPosition(Position pos) {
-  pos = std::clamp<Position>(pos, 0, Length());
-  const Position line = TableLineFromPosition(pos);
-  const Position first = FirstViewLineOf(line);
-  const LineWraps& w = lineWraps_[static_cast<std::size_t>(line)];
-  if (w.count == 0)
-    return first; // its begin may be left from an earlier layout
-  const auto begin = wraps_.begin() + w.begin;
-  const auto end = begin + w.count;
-  return first + (std::upper_bound(begin, end, pos - TableLineStart(line)) - begin);
-}
-
-Position TextModel::ViewLineStart(Position viewLine) {
-  if (viewLine < 0)
-    return -1;
-  // Lay out table lines until one holds view line `viewLine`, or the text ends.
-  const auto numbered = [this] { return static_cast<Position>(viewBefore_.size()) - 1; };
-  while (viewBefore_.back() <= viewLine && numbered() < TableLineCount())
-    LayOutThrough(numbered());
-  if (viewBefore_.back() <= viewLine)
-    return -1;
-  viewLineHint_ = UpperBoundFrom(viewBefore_, viewLineHint_, viewLine) - 1;
-  const auto line = static_cast<Position>(viewLineHint_);
-  const Position sub = viewLine - viewBefore_[static_cast<std::size_t>(line)];
-  const Position start = TableLineStart(line);
-  return sub == 0 ? start
-                  : start + wraps_[static_cast<std::size_t>(
-                                lineWraps_[static_cast<std::size_t>(line)].begin + sub - 1)];
-}
-
-Position TextModel::ViewLineCount() {
-  LayOutThrough(TableLineCount() - 1);
-  return viewBefore_.back();
-}
-
-std::string_view TextModel::ViewLineText(Position viewLine) {
-  const Position start = ViewLineStart(viewLine);
-  if (start < 0)
-    return {};
-  const Position next = ViewLineStart(viewLine + 1);
-  const Position tableLine = TableLineFromPosition(start);
-  const Position lineEnd = TableLineEnd(tableLine);
-  const Position end = (next >= 0 && TableLineFromPosition(next) == tableLine) ? next : lineEnd;
-  return std::string_view(text_).substr(static_cast<std::size_t>(start),
-                                        static_cast<std::size_t>(end - start));
-}
-
 bool TextModel::IsCharBoundary(Position pos) const noexcept {
   if (pos <= 0 || pos >= Length())
     return pos == 0 || pos == Length();
@@ -276,41 +134,7 @@ bool TextModel::IsCharBoundary(Position pos) const noexcept {
   return boundary;
 }
 
-bool TextModel::MatchesAt(std::string_view query, Position pos,
-                          SearchTypes options) const noexcept {
-  if (!(options & stMatchCase)) {
-    // Only a one-byte character can be a letter: the trail of a double-byte character must
-    // match exactly (兀 is A4 61, 乙 is A4 41). The query is whole characters.
-    for (std::size_t i = 0; i < query.size(); ++i) {
-      const auto q = static_cast<unsigned char>(query[i]);
-      const char* t = text_.data() + pos + i;
-      if (big5::IsLeadByte(q)) {
-        if (t[0] != query[i] || t[1] != query[i + 1])
-          return false;
-        ++i;
-      } else if (FoldAscii(static_cast<unsigned char>(t[0])) != FoldAscii(q)) {
-        return false;
-      }
-    }
-  }
-  if (!IsCharBoundary(pos))
-    return false;
-  if (options & stWholeWord) {
-    const Position end = pos + static_cast<Position>(query.size());
-    if (end < Length() && IsAsciiWordChar(static_cast<unsigned char>(text_[end])))
-      return false;
-    if (pos > 0) {
-      const auto before = static_cast<unsigned char>(text_[pos - 1]);
-      // The byte before is a character of its own only where a character starts there.
-      if (IsAsciiWordChar(before) && IsCharBoundary(pos - 1))
-        return false;
-    }
-  }
-  return true;
-}
-
-Position TextModel::Find(std::string_view query, Position start, Position length,
-                         SearchTypes options) const {
+Position TextModel::Find(std::string_view query, Position start, Position length) const {
   start = std::max<Position>(start, 0);
   if (query.empty() || start >= Length() || length <= 0)
     return -1;
@@ -318,28 +142,18 @@ Position TextModel::Find(std::string_view query, Position start, Position length
   const auto m = static_cast<Position>(query.size());
   if (end - start < m || !IsWholeCharacters(query))
     return -1;
-
-  const bool caseless =
-      !(options & stMatchCase) &&
-      std::any_of(query.begin(), query.end(), [](char c) { return IsAsciiLetter(c); });
+  // The byte search finds candidates; only those on a character boundary count (the query is
+  // whole characters, so its end is one too).
   const char* base = text_.data();
-  if (!caseless) {
-    // The byte search finds candidates; only those on a character boundary count.
-    for (Position from = start; end - from >= m;) {
-      const char* hit = FindBytes(base + from, static_cast<std::size_t>(end - from), query);
-      if (!hit)
-        return -1;
-      const Position pos = hit - base;
-      if (MatchesAt(query, pos, options))
-        return pos;
-      from = pos + 1;
-    }
-    return -1;
-  }
-  const unsigned char first = FoldAscii(static_cast<unsigned char>(query[0]));
-  for (Position pos = start; pos + m <= end; ++pos)
-    if (FoldAscii(static_cast<unsigned char>(base[pos])) == first && MatchesAt(query, pos, options))
+  for (Position from = start; end - from >= m;) {
+    const char* hit = FindBytes(base + from, static_cast<std::size_t>(end - from), query);
+    if (!hit)
+      return -1;
+    const Position pos = hit - base;
+    if (IsCharBoundary(pos))
       return pos;
+    from = pos + 1;
+  }
   return -1;
 }
 

@@ -96,7 +96,7 @@ void WidgetView::ForgetPlaces() noexcept {
   lineStart_.clear();
 }
 
-TextModel& WidgetView::Model() {
+TextModel& WidgetView::TakeInEdits() {
   if (textChanged_) {
     // The one way an edit comes in: the widget's text read again and compared with the text
     // read before; the paragraphs between the first and the last difference replace the
@@ -124,7 +124,7 @@ bool WidgetView::AskAheadOfNeed(std::size_t paragraphs) {
 // --- positions ---
 
 std::int64_t WidgetView::WidgetPosition(Position pos) {
-  TextModel& model = Model();
+  TextModel& model = TakeInEdits();
   pos = std::clamp<Position>(pos, 0, model.Length());
   const Position line = model.TableLineFromPosition(pos);
   const Position offset = std::min(pos, model.TableLineEnd(line)) - model.TableLineStart(line);
@@ -135,7 +135,7 @@ std::int64_t WidgetView::WidgetPosition(Position pos) {
 }
 
 Position WidgetView::Big5Position(std::int64_t widgetPosition) {
-  TextModel& model = Model();
+  TextModel& model = TakeInEdits();
   const std::int64_t at =
       std::clamp<std::int64_t>(widgetPosition, 0, static_cast<std::int64_t>(shown_.Text().size()));
   const std::size_t paragraph = shown_.ParagraphOf(at);
@@ -170,7 +170,7 @@ Position WidgetView::ViewLineFromPosition(Position pos) {
 Position WidgetView::ViewLineStart(Position viewLine) {
   if (viewLine < 0)
     return -1;
-  Model();
+  TakeInEdits();
   auto known = lineStart_.find(viewLine);
   if (known == lineStart_.end()) {
     const std::int64_t start = WidgetLineStart(viewLine);
@@ -182,7 +182,7 @@ Position WidgetView::ViewLineStart(Position viewLine) {
 // --- selection ---
 
 Position WidgetView::HeldPosition(Position pos) {
-  const TextModel& model = Model();
+  const TextModel& model = TakeInEdits();
   pos = std::clamp<Position>(pos, 0, model.Length());
   return model.IsCharBoundary(pos) ? pos : pos - 1; // canonical text: the trail of a pair
 }
@@ -222,7 +222,7 @@ void WidgetView::SetSelLength(Position length) {
 
 void WidgetView::Show(const Held& selection) {
   Position end = selection.start + selection.length;
-  const std::string& text = Model().Text();
+  const std::string& text = TakeInEdits().Text();
   const auto at = static_cast<std::size_t>(end);
   // A widget has no place between the CR and the LF: a selection that reaches into a break
   // takes in the whole break.

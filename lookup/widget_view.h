@@ -4,7 +4,7 @@
 // answers about its view lines, kept. A platform derives its view from WidgetView and supplies
 // the primitives below over its own control; it keeps none of the above itself.
 //
-// Invariants, whenever Model() returns:
+// Invariants, whenever TakeInEdits() returns:
 //  - paragraph i of the widget's text (each CR LF, lone CR and lone LF ends one, whatever the
 //    widget takes them for) is table line i of the model, and the model's text is that text
 //    encoded to canonical Big5, each break as CR LF;
@@ -115,8 +115,9 @@ protected:
   // The first widget position of view line `line`; -1 past the last view line.
   virtual std::int64_t WidgetLineStart(std::int64_t line) = 0;
 
-  // The model, with the widget's edits taken in.
-  TextModel& Model() final;
+  // Takes the widget's edits into the model (reads the widget's text again and compares it with
+  // the text read before), and gives the model.
+  TextModel& TakeInEdits() final;
 
 private:
   struct Held {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window layer's parts stay apart: the shared part (framework/*.h, framework/*.cpp) includes
 # no platform header, only its own headers, the core's and the C++ standard library's; and the
-# two platform layers (framework/qt/, framework/win32/) never include each other. Prints each
-# include that breaks this; fails on any.
+# two platform layers (framework/qt/, framework/win32/) never include each other; and the window
+# (framework/, app/) includes none of the tests' doubles (testing/). Prints each include that
+# breaks this; fails on any.
 # Usage: scripts/check-layer-includes.sh [source root, default the repository]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,4 +45,14 @@ for pair in qt:win32 win32:qt; do
     done < <(includes "$file")
   done < <(find "$root/framework/$layer" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 done
+# The program's window, against the test doubles.
+while IFS= read -r file; do
+  while IFS=: read -r line include; do
+    header=$(header_of "$include")
+    if [[ $header == testing/* ]]; then
+      echo "${file#"$root"/}:$line: the program includes a test double: $header"
+      status=1
+    fi
+  done < <(includes "$file")
+done < <(find "$root/framework" "$root/app" -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 exit $status

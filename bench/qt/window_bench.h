@@ -8,8 +8,8 @@
 #include "framework/qt/application.h"
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "lookup/table_file.h"
+#include "testing/memory_view.h"
 #include "tests/support/form1_widgets.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -19,8 +19,8 @@
 #include "framework/win32/rich_edit.h"
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "lookup/table_file.h"
+#include "testing/memory_view.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -174,7 +174,7 @@ double BareFirstLookup(const std::wstring& text, const std::wstring& query, HFON
   LONG sum = 0;
   for (LONG p : at) {
     const auto line = static_cast<LONG>(SendMessageW(edit, EM_EXLINEFROMCHAR, 0, p));
-    sum += static_cast<LONG>(SendMessageW(edit, framework::EM_LINEINDEX, line, 0));
+    sum += static_cast<LONG>(SendMessageW(edit, EM_LINEINDEX, line, 0));
   }
   if (!at.empty()) {
     CHARRANGE last{at.back(), at.back() + static_cast<LONG>(query.size())};

@@ -168,8 +168,8 @@ lookup::WidgetLine TRichEdit::WidgetLineOf(std::int64_t pos) {
 std::int64_t TRichEdit::WidgetLineStart(std::int64_t line) {
   if (line < 0 || line > std::numeric_limits<LONG>::max())
     return -1;
-  const auto start = static_cast<LONG>(
-      SendMessageW(Handle(), framework::EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+  const auto start =
+      static_cast<LONG>(SendMessageW(Handle(), EM_LINEINDEX, static_cast<WPARAM>(line), 0));
   return start < 0 ? -1 : start;
 }
 

@@ -1,6 +1,6 @@
 // The one place the window layer includes the Windows headers, with what they must not define:
-// the min/max macros, and the macros whose names the framework and the core use for their own
-// constants (the font character sets, the two line queries; the values are the same). Nothing
+// the min/max macros, and the macros whose names the framework uses for its own constants (the
+// font character sets; the values are the same). Nothing
 // of the layer's own is declared here: its helpers over the system are in system_text.h.
 #pragma once
 
@@ -26,5 +26,3 @@
 #undef ANSI_CHARSET
 #undef DEFAULT_CHARSET
 #undef CHINESEBIG5_CHARSET
-#undef EM_LINEINDEX
-#undef EM_LINEFROMCHAR

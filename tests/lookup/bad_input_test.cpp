@@ -3,11 +3,11 @@
 #include "framework/sysutils.h"
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "lookup/table_file.h"
 #include "lookup/text_model.h"
 #include "support/big5_literals.h"
 #include "support/memory_lookup.h"
+#include "testing/memory_view.h"
 
 #include <gtest/gtest.h>
 
@@ -205,53 +205,34 @@ TEST(BadInput, ReadingInPiecesSplitsNoCharacterAndNoLineBreak) {
   }
 }
 
-// Line queries start from the previous answer; the answers must not depend on the order in
-// which they are asked, nor on an edit that made the text shorter than the last answer.
+// The table line query starts from the previous answer; the answers must not depend on the
+// order in which they are asked, nor on an edit that made the text shorter than the last answer.
 TEST(LineQueries, AnswerTheSameInAnyOrder) {
-  // ASCII lines of 0 to 22 bytes wrapped every 7 positions: line i has i % 23 bytes.
-  constexpr Position kWidth = 7;
+  // ASCII lines of 0 to 22 bytes: line i has i % 23 bytes.
   std::string text;
   for (int i = 0; i < 300; ++i)
     text += std::string(static_cast<std::size_t>(i % 23), 'a') + "\r\n";
 
-  // The expected answers, from the wrap rule alone: for each position, its table and view line.
-  struct Expected {
-    std::vector<Position> tableLine, viewLine, viewLineStarts;
-  };
-  const auto expect = [&](const std::string& t) {
-    Expected e;
-    Position table = 0, view = 0, lineStart = 0;
-    e.viewLineStarts.push_back(0);
+  // The expected answer for each position, from the breaks alone.
+  const auto expect = [](const std::string& t) {
+    std::vector<Position> tableLine;
+    Position table = 0;
     for (Position pos = 0; pos <= static_cast<Position>(t.size()); ++pos) {
-      const Position inLine = pos - lineStart;
-      const bool lineEnd =
-          pos == static_cast<Position>(t.size()) || t[pos] == '\r' || t[pos] == '\n';
-      if (inLine > 0 && inLine % kWidth == 0 && !lineEnd)
-        e.viewLineStarts.push_back(pos), ++view;
-      e.tableLine.push_back(table);
-      e.viewLine.push_back(view);
-      if (pos < static_cast<Position>(t.size()) && t[pos] == '\n') {
-        ++table, ++view;
-        lineStart = pos + 1;
-        e.viewLineStarts.push_back(pos + 1);
-      }
+      tableLine.push_back(table);
+      if (pos < static_cast<Position>(t.size()) && t[pos] == '\n')
+        ++table;
     }
-    return e;
+    return tableLine;
   };
 
-  lookup::FixedWidthLayout layout(kWidth);
   lookup::TextModel model;
-  model.SetLayout(&layout);
   model.Assign(text);
   std::mt19937 random(5);
   const auto check = [&](const char* order, std::vector<Position> positions) {
     SCOPED_TRACE(order);
-    const Expected e = expect(model.Text());
-    for (Position pos : positions) {
-      ASSERT_EQ(model.TableLineFromPosition(pos), e.tableLine[pos]) << pos;
-      ASSERT_EQ(model.ViewLineFromPosition(pos), e.viewLine[pos]) << pos;
-      ASSERT_EQ(model.ViewLineStart(e.viewLine[pos]), e.viewLineStarts[e.viewLine[pos]]) << pos;
-    }
+    const std::vector<Position> e = expect(model.Text());
+    for (Position pos : positions)
+      ASSERT_EQ(model.TableLineFromPosition(pos), e[pos]) << pos;
   };
   std::vector<Position> all(text.size() + 1);
   for (std::size_t i = 0; i < all.size(); ++i)
@@ -283,26 +264,5 @@ TEST(BadInput, QueryEndingInALoneSurrogateFindsNothing) {
     EXPECT_NO_THROW(lookup::RunLookup(view, query, list));
     EXPECT_TRUE(list.items.empty());
     EXPECT_EQ(view.SelStart(), 0);
-  }
-}
-
-// Found by the scan fuzzer's reference: without stMatchCase the search folded every byte, so
-// the trail byte of one character matched that of another (兀 A4 61 against 乙 A4 41).
-TEST(BadInput, CaselessSearchFoldsOnlyOneByteCharacters) {
-  struct Case {
-    const char* name;
-    std::string text, query;
-    Position expected;
-  } cases[] = {
-      {"trail byte differing only in case", B5("乙兀"), B5("兀"), 2},
-      {"a letter folds beside a double-byte character", B5("乙A兀"), B5("a兀"), 2},
-      {"a double-byte character never folds", B5("乙"), B5("兀"), -1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    lookup::TextModel model;
-    model.Assign(c.text);
-    EXPECT_EQ(model.Find(c.query, 0, model.Length(), 0), c.expected);
-    EXPECT_EQ(model.Find(c.query, 0, model.Length(), lookup::stWholeWord), c.expected);
   }
 }

@@ -1,9 +1,9 @@
 // The lookup scan through the in-memory view: result lines, rows, columns, readings, the end
 // rule and the selection it leaves.
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "support/big5_literals.h"
 #include "support/memory_lookup.h"
+#include "testing/memory_view.h"
 
 #include <gtest/gtest.h>
 

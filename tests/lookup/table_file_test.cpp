@@ -2,9 +2,9 @@
 // line breaks, the text limit.
 #include "framework/sysutils.h"
 #include "lookup/big5.h"
-#include "lookup/memory_view.h"
 #include "lookup/table_file.h"
 #include "support/big5_literals.h"
+#include "testing/memory_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,14 @@
-// The text model: table lines, view lines from a layout, and the search rule.
-#include "lookup/memory_view.h"
+// The text model: table lines and the search rule; the in-memory view's view lines.
 #include "lookup/table_view.h"
 #include "lookup/text_model.h"
 #include "support/big5_literals.h"
+#include "testing/memory_view.h"
 
 #include <gtest/gtest.h>
 
-#include <iterator>
-#include <random>
 #include <vector>
 
-using lookup::FixedWidthLayout;
+using lookup::MemoryView;
 using lookup::Position;
 using lookup::stMatchCase;
 using lookup::stWholeWord;
@@ -23,7 +21,6 @@ struct FindCase {
   const char* name;
   std::string text;
   std::string query;
-  lookup::SearchTypes options;
   Position expected;
 };
 
@@ -31,32 +28,24 @@ struct FindCase {
 
 TEST(TextModelFind, NeverMatchesInsideADoubleByteCharacter) {
   const FindCase cases[] = {
-      {"a against the trail of 兀 (A4 61)", B5("兀a"), "a", stMatchCase, 2},
-      {"@ against the trail of 一 (A4 40)", B5("一"), "@", stMatchCase, -1},
-      {"backslash against the trail of 功 (A5 5C)", B5("功\\"), "\\", stMatchCase, 2},
-      {"backslash against the trail of 許 (B3 5C)", B5("許"), "\\", stMatchCase, -1},
+      {"a against the trail of 兀 (A4 61)", B5("兀a"), "a", 2},
+      {"@ against the trail of 一 (A4 40)", B5("一"), "@", -1},
+      {"backslash against the trail of 功 (A5 5C)", B5("功\\"), "\\", 2},
+      {"backslash against the trail of 許 (B3 5C)", B5("許"), "\\", -1},
       // 中 is A4 A4: any A4 byte is a lead or a trail; only pairs from a boundary count.
-      {"character straddling two others", B5("中中"), "\xA4\xA4", stMatchCase, 0},
-      {"a trail-lead pair is not a character", B5("巴中"), B5("巴").substr(1) + "\xA4", stMatchCase,
-       -1},
-      {"lone lead query matches nothing", B5("中"), "\xA4", stMatchCase, -1},
-      {"ASCII after double-byte text", B5("中中中a"), "a", stMatchCase, 6},
-      {"case must match with stMatchCase", "Abc abc", "abc", stMatchCase, 4},
-      {"either case without it", "xABC", "abc", 0, 1},
-      {"caseless still skips trail bytes", B5("兀A"), "a", 0, 2},
-      {"whole word: inside a word", "cat concat cat", "cat", stWholeWord | stMatchCase, 0},
-      {"whole word: skips a suffix match", "concat cat", "cat", stWholeWord | stMatchCase, 7},
-      {"whole word: the trail of 兀 is no letter", B5("兀cat"), "cat", stWholeWord | stMatchCase,
-       2},
-      {"whole word: digit after", "cat1 cat", "cat", stWholeWord | stMatchCase, 5},
-      {"empty query", "abc", "", stMatchCase, -1},
-      {"CR LF is two positions", "a\r\nb", "b", stMatchCase, 3},
+      {"character straddling two others", B5("中中"), "\xA4\xA4", 0},
+      {"a trail-lead pair is not a character", B5("巴中"), B5("巴").substr(1) + "\xA4", -1},
+      {"lone lead query matches nothing", B5("中"), "\xA4", -1},
+      {"ASCII after double-byte text", B5("中中中a"), "a", 6},
+      {"case must match", "Abc abc", "abc", 4},
+      {"empty query", "abc", "", -1},
+      {"CR LF is two positions", "a\r\nb", "b", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TextModel model;
     model.Assign(c.text);
-    EXPECT_EQ(model.Find(c.query, 0, model.Length(), c.options), c.expected);
+    EXPECT_EQ(model.Find(c.query, 0, model.Length()), c.expected);
   }
 }
 
@@ -82,7 +71,7 @@ TEST(TextModelFind, EveryPairOfBytesIsFoundOnlyAsWholeCharacters) {
           for (std::size_t p = 0; p + length <= text.size() && expected < 0; ++p)
             if (boundary[p] && boundary[p + length] && text.compare(p, length, query) == 0)
               expected = static_cast<Position>(p);
-          ASSERT_EQ(model.Find(query, 0, model.Length(), stMatchCase), expected)
+          ASSERT_EQ(model.Find(query, 0, model.Length()), expected)
               << std::hex << lead << " " << trail << ": at " << from << ", " << length;
         }
       }
@@ -107,7 +96,7 @@ TEST(TextModelFind, SearchesOnlyTheGivenRange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << "+" << c.length);
-    EXPECT_EQ(model.Find("abc", c.start, c.length, stMatchCase), c.expected);
+    EXPECT_EQ(model.Find("abc", c.start, c.length), c.expected);
   }
 }
 
@@ -121,14 +110,14 @@ TEST(TextModelFind, RepeatedSearchesDownALongLineKeepCharacterBoundaries) {
   model.Assign(B5("八") + line);
   Position from = 0;
   int found = 0;
-  for (Position pos; (pos = model.Find("\xA4\xA4", from, model.Length(), stMatchCase)) != -1;) {
+  for (Position pos; (pos = model.Find("\xA4\xA4", from, model.Length())) != -1;) {
     ASSERT_EQ(pos % 2, 0) << "match inside a character at " << pos;
     from = pos + 2;
     ++found;
   }
   EXPECT_EQ(found, 2000);
   // Probing backwards after the forward scan must not trust the later boundary.
-  EXPECT_EQ(model.Find("\xA4\xA4", 3, model.Length(), stMatchCase), 4);
+  EXPECT_EQ(model.Find("\xA4\xA4", 3, model.Length()), 4);
 }
 
 TEST(TextModelLines, CrLfIsOneBreakOfTwoPositions) {
@@ -146,26 +135,53 @@ TEST(TextModelLines, CrLfIsOneBreakOfTwoPositions) {
     EXPECT_EQ(model.TableLineFromPosition(c.pos), c.line) << c.pos;
 }
 
-TEST(TextModelLines, ViewLinesFollowTheLayoutWithoutSplittingCharacters) {
-  FixedWidthLayout layout(5);
-  TextModel model;
-  model.SetLayout(&layout);
+// The view's search is the lookup's; another set of options finds nothing rather than
+// something the lookup never asked for.
+TEST(ViewFindText, FindsOnlyWithMatchCaseAlone) {
+  MemoryView view;
+  view.SetText("Abc abc");
+  struct Case {
+    const char* name;
+    lookup::SearchTypes options;
+    Position expected;
+  } cases[] = {
+      {"match case", stMatchCase, 4},
+      {"no option", 0, -1},
+      {"whole word", stWholeWord, -1},
+      {"both", stWholeWord | stMatchCase, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(view.FindText("abc", 0, view.GetTextLen(), c.options), c.expected) << c.name;
+}
+
+// The tests' reference for view lines: the fixed width never splits a character, and the
+// positions of a line between its wraps belong to it.
+TEST(MemoryViewLines, TheFixedWidthWrapsWithoutSplittingCharacters) {
+  MemoryView view(5);
   // "ㄅ=八巴叭" is 2+1+2+2+2 = 9 positions: wraps before 巴 (a pair must not straddle 5).
-  model.Assign(B5("ㄅ=八巴叭") + "\r\nxy");
-  EXPECT_EQ(model.ViewLineCount(), 3);
-  EXPECT_EQ(model.ViewLineStart(0), 0);
-  EXPECT_EQ(model.ViewLineStart(1), 5);
-  EXPECT_EQ(model.ViewLineStart(2), 11);
-  EXPECT_EQ(model.ViewLineStart(3), -1);
-  EXPECT_EQ(model.ViewLineText(1), B5("巴叭"));
-  EXPECT_EQ(model.ViewLineFromPosition(4), 0);
-  EXPECT_EQ(model.ViewLineFromPosition(5), 1); // a wrap point starts the lower line
-  EXPECT_EQ(model.ViewLineFromPosition(9), 1); // end of the table line, before its break
-  EXPECT_EQ(model.ViewLineFromPosition(11), 2);
+  view.SetText(B5("ㄅ=八巴叭") + "\r\nxy");
+  EXPECT_EQ(view.ViewLineCount(), 3);
+  EXPECT_EQ(view.ViewLineStart(0), 0);
+  EXPECT_EQ(view.ViewLineStart(1), 5);
+  EXPECT_EQ(view.ViewLineStart(2), 11);
+  EXPECT_EQ(view.ViewLineStart(3), -1);
+  EXPECT_EQ(view.ViewLineFromPosition(4), 0);
+  EXPECT_EQ(view.ViewLineFromPosition(5), 1);  // a wrap point starts the lower line
+  EXPECT_EQ(view.ViewLineFromPosition(9), 1);  // end of the table line, before its break
+  EXPECT_EQ(view.ViewLineFromPosition(10), 1); // inside the break
+  EXPECT_EQ(view.ViewLineFromPosition(11), 2);
+  EXPECT_EQ(lookup::LineName(view, 0), B5("ㄅ"));
+  EXPECT_EQ(lookup::LineName(view, 1), "");
+  view.SetWrapRule([](Position line, std::string_view) {
+    return line == 1 ? std::vector<Position>{1} : std::vector<Position>{};
+  });
+  EXPECT_EQ(view.ViewLineCount(), 3);
+  EXPECT_EQ(view.ViewLineStart(1), 11);
+  EXPECT_EQ(view.ViewLineStart(2), 12);
 }
 
 // An edit replaces table lines in place; the result must be what a fresh model of the edited
-// text gives, view lines included.
+// text gives.
 TEST(TextModelLines, ReplacingLinesEqualsAssigningTheEditedText) {
   struct Case {
     const char* name;
@@ -190,115 +206,16 @@ TEST(TextModelLines, ReplacingLinesEqualsAssigningTheEditedText) {
         text += (i ? "\r\n" : "") + lines[i];
       return text;
     };
-    FixedWidthLayout layout(4);
     TextModel edit, fresh;
-    edit.SetLayout(&layout);
-    fresh.SetLayout(&layout);
     edit.Assign(join(original));
-    edit.ViewLineCount(); // lay everything out before the edit
+    edit.TableLineFromPosition(edit.Length()); // a line answer near the end before the edit
     edit.ReplaceLines(c.first, c.count, c.lines);
     fresh.Assign(join(edited));
     ASSERT_EQ(edit.Text(), fresh.Text());
     ASSERT_EQ(edit.TableLineCount(), fresh.TableLineCount());
     for (Position i = 0; i < fresh.TableLineCount(); ++i)
       EXPECT_EQ(edit.TableLineStart(i), fresh.TableLineStart(i)) << i;
-    ASSERT_EQ(edit.ViewLineCount(), fresh.ViewLineCount());
-    for (Position v = 0; v < fresh.ViewLineCount(); ++v)
-      EXPECT_EQ(edit.ViewLineStart(v), fresh.ViewLineStart(v)) << v;
-  }
-}
-
-namespace {
-// The fixed rule, noting which table lines it was asked to lay out.
-class CountingLayout : public lookup::LineLayout {
-public:
-  explicit CountingLayout(Position width) : rule_(width) {}
-  std::vector<Position> WrapPoints(Position line, std::string_view text) override {
-    asked.push_back(line);
-    return rule_.WrapPoints(line, text);
-  }
-  std::vector<Position> asked;
-
-private:
-  FixedWidthLayout rule_;
-};
-
-std::vector<Position> ViewLineStarts(TextModel& model) {
-  std::vector<Position> starts;
-  for (Position v = 0, start; (start = model.ViewLineStart(v)) >= 0; ++v)
-    starts.push_back(start);
-  return starts;
-}
-} // namespace
-
-// The lines an edit leaves alone keep their layout, before it and after it: only the new lines
-// are laid out again, whether the layout runs ahead in steps or a query asks for it.
-TEST(TextModelLines, AnEditLaysOutOnlyTheLinesItReplaces) {
-  CountingLayout layout(4);
-  TextModel model;
-  model.SetLayout(&layout);
-  model.Assign("alpha\r\nbeta-beta\r\ngamma\r\ndelta\r\nepsilon-epsilon");
-  while (model.LayOutNextLine()) {
-  }
-  EXPECT_EQ(layout.asked, (std::vector<Position>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(model.FirstLineNotLaidOut(), 5);
-
-  layout.asked.clear();
-  model.ReplaceLines(1, 2, "b\r\nlonger-than-four\r\nc"); // lines 1-2 become 1-3
-  EXPECT_EQ(model.FirstLineNotLaidOut(), 1);
-  const Position last = model.ViewLineFromPosition(model.Length());
-  EXPECT_EQ(layout.asked, (std::vector<Position>{1, 2, 3}));
-
-  CountingLayout freshLayout(4);
-  TextModel fresh;
-  fresh.SetLayout(&freshLayout);
-  fresh.Assign(model.Text());
-  EXPECT_EQ(last, fresh.ViewLineCount() - 1);
-  EXPECT_EQ(ViewLineStarts(model), ViewLineStarts(fresh));
-}
-
-// Layout in steps, with edits between them anywhere (before, inside and beyond what is laid out,
-// adding and removing lines), ends with the view lines of a fresh layout of the edited text.
-TEST(TextModelLines, LayoutInStepsWithEditsBetweenEqualsAFreshLayout) {
-  const std::string pieces[] = {"",
-                                "x",
-                                "ab-cd-ef-gh",
-                                B5("八巴叭"),
-                                "a\r\nb",
-                                "\r\n",
-                                B5("意意意意意意意意意意意意"),
-                                "tail\r\n\r\nmore"};
-  for (unsigned seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE(seed);
-    std::mt19937 random(seed);
-    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-    std::string text;
-    for (int i = 0; i < 60; ++i)
-      text += (i ? "\r\n" : "") + pieces[pick(std::size(pieces))];
-    FixedWidthLayout layout(5);
-    TextModel model;
-    model.SetLayout(&layout);
-    model.Assign(text);
-    for (int round = 0; round < 80; ++round) {
-      for (std::size_t steps = pick(6); steps > 0; --steps)
-        model.LayOutNextLine();
-      if (round % 9 == 8)
-        model.ViewLineFromPosition(static_cast<Position>(pick(text.size() + 1)));
-      const auto first =
-          static_cast<Position>(pick(static_cast<std::size_t>(model.TableLineCount())));
-      const Position count = 1 + static_cast<Position>(pick(3));
-      model.ReplaceLines(first, count, pieces[pick(std::size(pieces))]);
-      text = model.Text();
-    }
-    while (model.LayOutNextLine()) {
-    }
-    EXPECT_EQ(model.FirstLineNotLaidOut(), model.TableLineCount());
-    TextModel fresh;
-    fresh.SetLayout(&layout);
-    fresh.Assign(text);
-    ASSERT_EQ(ViewLineStarts(model), ViewLineStarts(fresh));
-    EXPECT_EQ(model.ViewLineCount(), fresh.ViewLineCount());
-    for (Position pos = 0; pos <= model.Length(); ++pos)
-      ASSERT_EQ(model.ViewLineFromPosition(pos), fresh.ViewLineFromPosition(pos)) << pos;
+    for (Position pos = 0; pos <= fresh.Length(); ++pos)
+      EXPECT_EQ(edit.TableLineFromPosition(pos), fresh.TableLineFromPosition(pos)) << pos;
   }
 }

@@ -3,8 +3,9 @@
 // the held selection, and a text the widget does not take whole.
 #include "lookup/big5.h"
 #include "lookup/errors.h"
-#include "lookup/memory_widget.h"
 #include "support/big5_literals.h"
+#include "testing/memory_view.h"
+#include "testing/memory_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST(WidgetView, AsksTheWidgetAboutEachViewLineOnceUntilItsTextOrLayoutChanges) 
     }
     EXPECT_EQ(view.ViewLineStart(5), -1);
     EXPECT_EQ(view.ViewLineFromPosition(7), 2); // inside ㄇ
-    EXPECT_EQ(view.LineName(1), B5("ㄆ"));
+    EXPECT_EQ(lookup::LineName(view, 1), B5("ㄆ"));
   };
   ask();
   const int asked = view.LineQueries();

@@ -5,8 +5,8 @@
 
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "lookup/table_file.h"
+#include "testing/memory_view.h"
 
 #include <algorithm>
 #include <string>

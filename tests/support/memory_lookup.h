@@ -2,8 +2,8 @@
 #pragma once
 
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "support/big5_literals.h"
+#include "testing/memory_view.h"
 
 #include <string>
 #include <vector>

@@ -8,10 +8,10 @@
 
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "lookup/table_view.h"
 #include "support/soak_cases.h"
 #include "support/window_driver.h"
+#include "testing/memory_view.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -14,6 +14,7 @@
 #include "framework/application.h"
 #include "lookup/big5.h"
 #include "lookup/text_rules.h"
+#include "testing/memory_view.h"
 
 #include <gtest/gtest.h>
 
@@ -174,12 +175,12 @@ TEST(WindowScenario, ALongTableLineWrapsAndTheRowIsTheViewLineShown) {
     tableLineStart += static_cast<lookup::Position>(B5(kTableLines[i]).size()) + 2;
   const ShownLine& line = shown[wrapped.row - 1];
   const std::u16string paragraph = U16(kTableLines[4]);
-  EXPECT_EQ(form.RichEdit1->Perform(framework::EM_LINEINDEX, wrapped.row - 1, 0),
+  EXPECT_EQ(form.RichEdit1->ViewLineStart(wrapped.row - 1),
             tableLineStart + static_cast<lookup::Position>(
                                  lookup::big5::Encode(paragraph.substr(0, line.start)).size()));
   // A view line's name is its own text before "=": empty for a wrapped remainder.
-  EXPECT_EQ(form.RichEdit1->Lines->Names(wrapped.row - 1), "");
-  EXPECT_EQ(form.RichEdit1->Lines->Names(4), B5("ㄧˋ"));
+  EXPECT_EQ(lookup::LineName(*form.RichEdit1, wrapped.row - 1), "");
+  EXPECT_EQ(lookup::LineName(*form.RichEdit1, 4), B5("ㄧˋ"));
 
   // A narrower view wraps sooner; the rows follow the new layout.
   d->ResizeView(-120);

@@ -5,8 +5,8 @@
 #include "tools/mktable/table.h"
 
 #include "lookup/big5.h"
-#include "lookup/memory_view.h"
 #include "support/memory_lookup.h"
+#include "testing/memory_view.h"
 
 #include <unicode/uchar.h>
 

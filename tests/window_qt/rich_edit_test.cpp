@@ -161,7 +161,7 @@ TEST(WindowRichEdit, MirrorSurvivesManyRandomEdits) {
     if (i % 7 == 6) {
       SCOPED_TRACE(i);
       ASSERT_EQ(edit.Text(), Reencoded(edit));
-      ASSERT_EQ(edit.Perform(framework::EM_LINEINDEX, 0, 0), 0);
+      ASSERT_EQ(edit.ViewLineStart(0), 0);
     }
   }
 }
@@ -210,7 +210,7 @@ TEST(WindowRichEdit, SelStartDoesNotScrollSelLengthDoes) {
   EXPECT_LT(bar->value(), middle);
   EXPECT_TRUE(edit.viewport()->rect().contains(edit.cursorRect()));
 
-  const Position far = edit.Perform(framework::EM_LINEINDEX, 250, 0);
+  const Position far = edit.ViewLineStart(250);
   edit.SetSelStart(far);
   EXPECT_LT(bar->value(), middle);
   edit.SetSelLength(2);
@@ -296,11 +296,10 @@ void ExpectTheWidgetsOwnLines(TForm1& form) {
   const std::vector<ShownLine> shown = ShownLines(form);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const int at = doc->findBlockByNumber(shown[i].block).position() + shown[i].start;
-    ASSERT_EQ(edit.Perform(framework::EM_LINEINDEX, static_cast<Position>(i), 0),
-              edit.Big5Position(at))
+    ASSERT_EQ(edit.ViewLineStart(static_cast<Position>(i)), edit.Big5Position(at))
         << "view line " << i << " of " << shown.size();
   }
-  EXPECT_EQ(edit.Perform(framework::EM_LINEINDEX, static_cast<Position>(shown.size()), 0), -1);
+  EXPECT_EQ(edit.ViewLineStart(static_cast<Position>(shown.size())), -1);
 }
 } // namespace
 
@@ -312,13 +311,13 @@ TEST(WindowRichEdit, TheBackgroundLayoutGivesTheWidgetsOwnLines) {
   FinishLayout(edit);
   ExpectEveryBlockLaidOut(*w.form);
   ExpectTheWidgetsOwnLines(*w.form);
-  const Position lines = edit.Perform(framework::EM_LINEFROMCHAR, edit.GetTextLen(), 0);
+  const Position lines = edit.ViewLineFromPosition(edit.GetTextLen());
 
   edit.resize(edit.width() - 100, edit.height());
   FinishLayout(edit);
   ExpectEveryBlockLaidOut(*w.form);
   ExpectTheWidgetsOwnLines(*w.form);
-  const Position narrower = edit.Perform(framework::EM_LINEFROMCHAR, edit.GetTextLen(), 0);
+  const Position narrower = edit.ViewLineFromPosition(edit.GetTextLen());
   EXPECT_GT(narrower, lines);
 
   QFont font = edit.font();
@@ -330,7 +329,7 @@ TEST(WindowRichEdit, TheBackgroundLayoutGivesTheWidgetsOwnLines) {
   FinishLayout(edit);
   ExpectEveryBlockLaidOut(*w.form);
   ExpectTheWidgetsOwnLines(*w.form);
-  EXPECT_GT(edit.Perform(framework::EM_LINEFROMCHAR, edit.GetTextLen(), 0), narrower);
+  EXPECT_GT(edit.ViewLineFromPosition(edit.GetTextLen()), narrower);
 }
 
 TEST(WindowRichEdit, TheBackgroundLayoutTakesInEditsMadeBetweenItsSlices) {

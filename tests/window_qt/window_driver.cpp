@@ -4,8 +4,8 @@
 
 #include "framework/qt/text.h"
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "support/window_driver.h"
+#include "testing/memory_view.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
@@ -33,15 +33,13 @@ using framework::qt::AsQString;
 // Where the widget's own layout wraps table line `line` (its block), in Big5 offsets: each
 // laid-out line's first character counted through the encoder, independently of the view's
 // own position map.
-class WidgetWraps : public lookup::LineLayout {
-public:
-  explicit WidgetWraps(QTextDocument& doc) : doc_(doc) {}
-  std::vector<lookup::Position> WrapPoints(lookup::Position line, std::string_view text) override {
+lookup::WrapRule WidgetWraps(QTextDocument& doc) {
+  return [&doc](lookup::Position line, std::string_view text) {
     std::vector<lookup::Position> points;
-    const QTextBlock block = doc_.findBlockByNumber(static_cast<int>(line));
+    const QTextBlock block = doc.findBlockByNumber(static_cast<int>(line));
     if (!block.isValid())
       return points;
-    doc_.documentLayout()->blockBoundingRect(block); // lays the block out
+    doc.documentLayout()->blockBoundingRect(block); // lays the block out
     const QString shown = block.text();
     for (int i = 1; i < block.layout()->lineCount(); ++i) {
       const auto at = static_cast<lookup::Position>(
@@ -52,11 +50,8 @@ public:
         points.push_back(at);
     }
     return points;
-  }
-
-private:
-  QTextDocument& doc_;
-};
+  };
+}
 
 std::vector<std::u16string> Utf16Lines(const QStringList& lines) {
   std::vector<std::u16string> out;
@@ -361,9 +356,8 @@ public:
     window_->RichEdit1->setTextCursor(cursor);
   }
   std::vector<std::u16string> CoreLines(const std::u16string& query) override {
-    WidgetWraps wraps(*window_->RichEdit1->document());
     lookup::MemoryView core;
-    core.SetLayout(&wraps);
+    core.SetWrapRule(WidgetWraps(*window_->RichEdit1->document()));
     core.SetText(window_->RichEdit1->Text());
     lookup::MemoryList lines;
     lookup::RunLookup(core, query, lines);

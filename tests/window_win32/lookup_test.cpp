@@ -4,8 +4,8 @@
 #include "window_support.h"
 
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "lookup/table_file.h"
+#include "testing/memory_view.h"
 
 #include <gtest/gtest.h>
 

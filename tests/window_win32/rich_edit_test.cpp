@@ -33,8 +33,8 @@ LineQueries CountLineQueries(HWND window, const std::function<void()>& run) {
       [](int code, WPARAM w, LPARAM l) -> LRESULT {
         const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
         if (code == HC_ACTION && m->hwnd == watched) {
-          counts->lineIndex += m->message == 0x00BB; // EM_LINEINDEX
-          counts->lineFromChar += m->message == EM_EXLINEFROMCHAR || m->message == 0x00C9;
+          counts->lineIndex += m->message == EM_LINEINDEX;
+          counts->lineFromChar += m->message == EM_EXLINEFROMCHAR || m->message == EM_LINEFROMCHAR;
         }
         return CallNextHookEx(nullptr, code, w, l);
       },
@@ -133,8 +133,8 @@ TEST(Win32RichEdit, PositionsMapBothWaysAtEveryCharacterAndInsideOneToItsStart) 
   EXPECT_EQ(View(*w.form).Big5Position(4), 4);
   // Searches and line queries answer in Big5 positions.
   EXPECT_EQ(w->RichEdit1->FindText("\xA4G", 0, 11, lookup::stMatchCase), 9);
-  EXPECT_EQ(w->RichEdit1->Perform(framework::EM_LINEINDEX, 1, 0), 9);
-  EXPECT_EQ(w->RichEdit1->Perform(framework::EM_LINEFROMCHAR, 10, 0), 1);
+  EXPECT_EQ(w->RichEdit1->ViewLineStart(1), 9);
+  EXPECT_EQ(w->RichEdit1->ViewLineFromPosition(10), 1);
 }
 
 TEST(Win32RichEdit, LoadGivesTheCoreLoadersTextAndLiftsTheLimitOnlyWhenItSucceeds) {

@@ -2,8 +2,8 @@
 #include "window_support.h"
 
 #include "lookup/lookup_scan.h"
-#include "lookup/memory_view.h"
 #include "lookup/table_view.h"
+#include "testing/memory_view.h"
 
 #include <gtest/gtest.h>
 
@@ -185,43 +185,6 @@ std::vector<std::u16string> ClickLookup(TForm1& form, const std::u16string& quer
   return ListLines(form);
 }
 
-namespace {
-// A view over the given text wrapped at the given points: the core's own model, laid out as
-// the control laid the text out.
-class ReferenceView : public lookup::ModelView {
-public:
-  ReferenceView(std::string big5, std::vector<std::vector<Position>> wraps)
-      : layout_(std::move(wraps)) {
-    model_.SetLayout(&layout_);
-    model_.Assign(std::move(big5));
-  }
-  void SetText(std::string_view big5) override { model_.Assign(lookup::CanonicalText(big5)); }
-  Position SelStart() override { return start_; }
-  Position SelLength() override { return length_; }
-  void SetSelStart(Position pos) override { start_ = pos, length_ = 0; }
-  void SetSelLength(Position length) override { length_ = length; }
-
-protected:
-  lookup::TextModel& Model() override { return model_; }
-
-private:
-  class Layout : public lookup::LineLayout {
-  public:
-    explicit Layout(std::vector<std::vector<Position>> wraps) : wraps_(std::move(wraps)) {}
-    std::vector<Position> WrapPoints(Position line, std::string_view) override {
-      return static_cast<std::size_t>(line) < wraps_.size() ? wraps_[line]
-                                                            : std::vector<Position>{};
-    }
-
-  private:
-    std::vector<std::vector<Position>> wraps_;
-  };
-  Layout layout_;
-  lookup::TextModel model_;
-  Position start_ = 0, length_ = 0;
-};
-} // namespace
-
 std::vector<Paragraph> Paragraphs(const std::wstring& text) {
   std::vector<Paragraph> paragraphs(1);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -250,7 +213,12 @@ CoreResult CoreLookup(TForm1& form, const std::u16string& query) {
     if (line.start > 0)
       wraps[line.paragraph].push_back(static_cast<Position>(
           lookup::big5::Encode(paragraphs[line.paragraph].text.substr(0, line.start)).size()));
-  ReferenceView view(ModelText(form), std::move(wraps));
+  lookup::MemoryView view;
+  view.SetWrapRule([&wraps](Position line, std::string_view) {
+    return static_cast<std::size_t>(line) < wraps.size() ? wraps[static_cast<std::size_t>(line)]
+                                                         : std::vector<Position>{};
+  });
+  view.SetText(ModelText(form));
   lookup::MemoryList list;
   lookup::RunLookup(view, query, list);
   CoreResult result;
@@ -268,7 +236,7 @@ std::vector<ShownLine> ShownLines(TForm1& form) {
   std::vector<ShownLine> lines;
   const auto count = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
-    const auto start = static_cast<int>(SendMessageW(edit, 0x00BB /* EM_LINEINDEX */, i, 0));
+    const auto start = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, i, 0));
     const auto length = static_cast<std::size_t>(SendMessageW(edit, EM_LINELENGTH, start, 0));
     // The paragraph holding the line's start: the last one starting at or before it.
     int paragraph = 0;

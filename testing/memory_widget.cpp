@@ -1,5 +1,5 @@
 // The in-memory text widget.
-#include "lookup/memory_widget.h"
+#include "testing/memory_widget.h"
 
 #include "lookup/view_map.h"
 
