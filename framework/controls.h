@@ -56,7 +56,7 @@ inline void KeepFirstLine(std::u16string& text, std::size_t& cursor) {
   cursor = at;
 }
 
-// A list's lines, as the lookup writes them: Big5, shown decoded.
+// A list's lines, as the lookup writes them and as they are shown: text, in and out.
 class TStrings : public lookup::ResultList {
 public:
   virtual int Count() const = 0;

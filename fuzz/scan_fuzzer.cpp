@@ -1,13 +1,16 @@
 // Fuzz target for the lookup: RunLookup over a MemoryView with a random wrap width, checked
-// against a plain scan written here from the rules alone, never from the core's code; likewise
-// the view's line queries, FindText (which finds only with stMatchCase alone), and the line
-// index after an edit.
+// against a plain scan written here from the rules alone, never from the core's code: it works
+// on the text's code points (characters code page 950 lacks among them) and counts positions by
+// the documented rule, two for a character the code page has as a double-byte one, one for any
+// other and for each half of a CR LF. Likewise the view's line queries, FindText (which finds
+// only with stMatchCase alone), and the table lines and text after an edit.
 //
 // Input: a header of 8 bytes, the query, then the table.
 //   [0] wrap width, % 41 (0: no wrapping)
 //   [1] query length (bits 0-2) and kind (bits 3-4): 0 or 3 Big5 bytes, 1 UTF-16LE units
-//       (2 bytes each), 2 `length` bytes of the view's own text, from the offset [2] scales
-//   [3] FindText options (bit 0 whole word, bit 1 match case)
+//       (2 bytes each), 2 `length` code points of the view's own text, from the one [2] scales
+//   [3] FindText options (bit 0 whole word, bit 1 match case); the table as Big5 bytes, or as
+//       UTF-16LE text (bit 2), as a table file in UTF-16 gives the view its text
 //   [4] [5] FindText's start and length, scaled to the text
 //   [6] the first table line of the edit, scaled; [7] its line count - 1 (bits 0-3) and the
 //       number of leading table lines it puts in their place (bits 4-7; 0: one empty line)
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,34 +128,137 @@ struct Reference {
   std::vector<Position> lineOf, viewOf; // per position [0, size]
 };
 
-const std::string& Fixed(int part) {
-  static const std::string parts[] = {lookup::big5::Encode(u"第 "),
-                                      lookup::big5::Encode(u" 列 : 第 "),
-                                      lookup::big5::Encode(u" 行，注音為： ")};
-  return parts[part];
+// A text as its code points (an unpaired surrogate is one of its own), each with its place in
+// positions and its Big5; its lines end at each CR LF.
+struct CodePoints {
+  void Reset(std::u16string_view text) {
+    points.clear();
+    at.assign(1, 0);
+    big5.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      char32_t c = text[i];
+      if ((c & 0xFC00) == 0xD800 && i + 1 < text.size() && (text[i + 1] & 0xFC00) == 0xDC00)
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+      points.push_back(c);
+      const std::string& b = Big5Of(c);
+      big5 += b;
+      at.push_back(at.back() + static_cast<Position>(b.size()));
+    }
+  }
+  // The code point's Big5: what the code page has for it, else "?".
+  static const std::string& Big5Of(char32_t c) {
+    static std::map<char32_t, std::string> known;
+    auto it = known.find(c);
+    if (it == known.end()) {
+      std::u16string unit;
+      if (c > 0xFFFF) {
+        unit += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        unit += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else {
+        unit += static_cast<char16_t>(c);
+      }
+      it = known.emplace(c, lookup::big5::EncodeExact(unit).value_or("?")).first;
+    }
+    return it->second;
+  }
+  std::size_t Size() const { return points.size(); }
+  // The code point at or after position `pos`.
+  std::size_t IndexAt(Position pos) const {
+    return static_cast<std::size_t>(std::lower_bound(at.begin(), at.end(), pos) - at.begin());
+  }
+  // First match of `query` that starts at or after `start` and ends by start + length.
+  Position Find(const std::u32string& query, Position start, Position length) const {
+    if (query.empty() || length <= 0)
+      return -1;
+    start = std::max<Position>(start, 0);
+    const Position end = length > at.back() - start ? at.back() : start + length;
+    for (std::size_t i = IndexAt(start); i + query.size() <= Size(); ++i) {
+      if (at[i + query.size()] > end)
+        return -1;
+      if (std::equal(query.begin(), query.end(), points.begin() + static_cast<std::ptrdiff_t>(i)))
+        return at[i];
+    }
+    return -1;
+  }
+  std::u16string Text(std::size_t from, std::size_t to) const {
+    std::u16string out;
+    for (std::size_t i = from; i < to; ++i) {
+      const char32_t c = points[i];
+      if (c > 0xFFFF) {
+        out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else {
+        out += static_cast<char16_t>(c);
+      }
+    }
+    return out;
+  }
+  // The reading of the table line holding code point `i`: its code points before the first
+  // "=" that starts within the line's first 4096 positions; empty without one.
+  std::u16string ReadingAt(std::size_t i) const {
+    std::size_t first = i;
+    while (first > 0 && !(points[first - 1] == U'\n' && first >= 2 && points[first - 2] == U'\r'))
+      --first;
+    for (std::size_t k = first; k < Size() && at[k] - at[first] < 4096; ++k) {
+      if (points[k] == U'\r' && k + 1 < Size() && points[k + 1] == U'\n')
+        break;
+      if (points[k] == U'=')
+        return Text(first, k);
+    }
+    return {};
+  }
+
+  std::u32string points;
+  std::vector<Position> at; // [0, size]: the position where each code point starts
+  std::string big5;
+};
+
+// Every CR LF, lone CR, lone LF, U+2028 and U+2029 as CR LF: the view's text.
+std::u16string WithCrLf(std::u16string_view text) {
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029') {
+      out += u"\r\n";
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool HasUnpaired(const std::u32string& points) {
+  return std::any_of(points.begin(), points.end(),
+                     [](char32_t c) { return c >= 0xD800 && c <= 0xDFFF; });
 }
 
 // The lookup's result lines, from the rules: occurrences in text order, each searched from the
 // end of the previous one; row of the start's view line, column from that line's start, the
-// name of the table line that holds it.
-std::vector<std::string> ExpectedLookup(const Reference& ref, const std::string& needle,
-                                        Position* last) {
-  std::vector<std::string> lines;
+// reading of the table line that holds it, as its code points. A query holding half of a
+// surrogate pair finds nothing.
+std::vector<std::u16string> ExpectedLookup(const CodePoints& text, const Reference& ref,
+                                           const std::u32string& query, Position* last) {
+  std::vector<std::u16string> lines;
   *last = -1;
+  if (HasUnpaired(query))
+    return lines;
+  const auto number = [](Position n) {
+    std::u16string digits;
+    for (const char c : std::to_string(n))
+      digits += static_cast<char16_t>(c);
+    return digits;
+  };
   for (Position from = 0;;) {
-    const Position p = ref.Find(needle, from, ref.Size());
+    const Position p = text.Find(query, from, text.at.back());
     if (p < 0)
       break;
     const Position view = ref.viewOf[p];
-    const auto line = static_cast<std::size_t>(ref.lineOf[p]);
-    const std::string_view tableLine = std::string_view(ref.text).substr(
-        static_cast<std::size_t>(ref.lineStart[line]),
-        static_cast<std::size_t>(ref.LineEnd(line) - ref.lineStart[line]));
-    lines.push_back(Fixed(0) + std::to_string(view + 1) + Fixed(1) +
-                    std::to_string(p - ref.viewStart[view] + 1) + Fixed(2) +
-                    std::string(Reference::NameOf(tableLine)));
+    lines.push_back(u"第 " + number(view + 1) + u" 列 : 第 " + number(p - ref.viewStart[view] + 1) +
+                    u" 行，注音為： " + text.ReadingAt(text.IndexAt(p)));
     *last = p;
-    from = p + static_cast<Position>(needle.size());
+    from = text.at[text.IndexAt(p) + query.size()];
   }
   return lines;
 }
@@ -199,15 +306,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                  : queryLength);
   const std::string table = take(size - at);
 
-  lookup::MemoryView view(width);
-  view.SetText(table);
-  static Reference ref, editedRef;
-  ref.Reset(view.Text(), width);
-  // The view's text is canonical with CR LF breaks: the reference's rules hold for it.
-  for (Position i = 0; i < ref.Size(); ++i) {
-    FUZZ_CHECK(ref.text[i] != '\r' || (i + 1 < ref.Size() && ref.text[i + 1] == '\n'));
-    FUZZ_CHECK(ref.text[i] != '\n' || (i > 0 && ref.text[i - 1] == '\r'));
+  // The table's text as the view is given it: Big5 bytes decoded by the code page, or text.
+  std::u16string tableText;
+  if (h[3] & 4) {
+    for (std::size_t i = 0; i + 1 < table.size(); i += 2)
+      tableText += static_cast<char16_t>(static_cast<unsigned char>(table[i]) |
+                                         static_cast<unsigned char>(table[i + 1]) << 8);
+  } else {
+    tableText = lookup::big5::Decode(table);
   }
+  lookup::MemoryView view(width);
+  if (h[3] & 4)
+    view.SetText(std::u16string_view(tableText));
+  else
+    view.SetText(table);
+  static CodePoints text, editedText;
+  static Reference ref, editedRef;
+  text.Reset(WithCrLf(tableText));
+  // Positions by the rule: the view's Big5 text is the code points' Big5, one after another.
+  FUZZ_CHECK(view.Text() == text.big5);
+  ref.Reset(text.big5, width);
 
   std::u16string query;
   if (queryKind == 1) {
@@ -215,23 +333,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       query += static_cast<char16_t>(static_cast<unsigned char>(queryBytes[i]) |
                                      static_cast<unsigned char>(queryBytes[i + 1]) << 8);
   } else if (queryKind == 2) {
-    const auto from = static_cast<std::size_t>(h[2]) * ref.text.size() / 256;
-    query = lookup::big5::Decode(ref.text.substr(from, queryLength));
+    const auto from = static_cast<std::size_t>(h[2]) * text.Size() / 256;
+    query = text.Text(from, std::min(text.Size(), from + queryLength));
   } else {
     query = lookup::big5::Decode(queryBytes);
   }
 
   // The lookup against the reference.
-  const auto needle = lookup::big5::EncodeExact(query);
+  CodePoints queryPoints;
+  queryPoints.Reset(query);
   Position last = -1;
-  const std::vector<std::string> expected =
-      needle ? ExpectedLookup(ref, *needle, &last) : std::vector<std::string>();
+  const std::vector<std::u16string> expected = ExpectedLookup(text, ref, queryPoints.points, &last);
   lookup::MemoryList list;
-  list.items.push_back("left from before");
+  list.items.push_back(u"left from before");
   lookup::RunLookup(view, query, list);
   FUZZ_CHECK(list.items == expected);
   FUZZ_CHECK(view.SelStart() == (last < 0 ? 0 : last));
-  FUZZ_CHECK(view.SelLength() == (last < 0 ? 0 : static_cast<Position>(needle->size())));
+  FUZZ_CHECK(view.SelLength() == (last < 0 ? 0 : queryPoints.at.back()));
 
   // The view's line queries, and each view line's name through the line buffer.
   FUZZ_CHECK(view.ViewLineFromPosition(view.SelStart()) == ref.viewOf[view.SelStart()]);
@@ -243,40 +361,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // FindText with its options, over a random range.
   const bool wholeWord = h[3] & 1, matchCase = h[3] & 2;
-  const std::string findQuery = needle.value_or(std::string());
   const Position start = static_cast<Position>(h[4]) * (ref.Size() + 2) / 256;
   const Position length =
       h[5] == 255 ? INT64_MAX / 2 : static_cast<Position>(h[5]) * (ref.Size() + 2) / 128 - 1;
   const lookup::SearchTypes options =
       (wholeWord ? lookup::stWholeWord : 0u) | (matchCase ? lookup::stMatchCase : 0u);
-  FUZZ_CHECK(view.FindText(findQuery, start, length, options) ==
-             (matchCase && !wholeWord ? ref.Find(findQuery, start, length) : -1));
+  FUZZ_CHECK(view.FindText(lookup::ModelTextOf(query), start, length, options) ==
+             (matchCase && !wholeWord ? text.Find(queryPoints.points, start, length) : -1));
 
-  // An edit of some table lines, after a question about them, against a fresh reference.
+  // An edit of some table lines, after a question about them, against a fresh reference: the
+  // lines and the text read back, each character as it is.
   lookup::TextModel model;
-  model.Assign(ref.text);
+  model.Assign(lookup::ModelTextOf(WithCrLf(tableText)));
   model.TableLineFromPosition(static_cast<Position>(h[4]) * ref.Size() / 256);
   const auto lineCount = ref.lineStart.size();
   const std::size_t first = static_cast<std::size_t>(h[6]) * lineCount / 256;
   const std::size_t count = std::min<std::size_t>((h[7] & 15) + 1, lineCount - first);
   const std::size_t copied = std::min<std::size_t>(h[7] >> 4, lineCount);
   const auto lineText = [&](std::size_t line) {
-    return ref.text.substr(static_cast<std::size_t>(ref.lineStart[line]),
-                           static_cast<std::size_t>(ref.LineEnd(line) - ref.lineStart[line]));
+    const std::size_t from = text.IndexAt(ref.lineStart[line]);
+    return text.Text(from, text.IndexAt(ref.LineEnd(line)));
   };
-  std::string replacement;
+  std::u16string replacement;
   for (std::size_t line = 0; line < copied; ++line)
-    replacement += (line ? "\r\n" : "") + lineText(line);
-  std::string edited;
+    replacement += (line ? u"\r\n" : u"") + lineText(line);
+  std::u16string edited;
   for (std::size_t line = 0; line < lineCount; ++line) {
     if (line >= first && line < first + count && line != first)
       continue;
     if (line)
-      edited += "\r\n";
+      edited += u"\r\n";
     edited += line == first ? replacement : lineText(line);
   }
-  model.ReplaceLines(static_cast<Position>(first), static_cast<Position>(count), replacement);
-  editedRef.Reset(edited, width);
+  model.ReplaceLines(static_cast<Position>(first), static_cast<Position>(count),
+                     lookup::ModelTextOf(replacement));
+  editedText.Reset(edited);
+  editedRef.Reset(editedText.big5, width);
   CheckLines(model, editedRef);
+  FUZZ_CHECK(model.TextOf(0, model.Length()) == edited);
   return 0;
 }

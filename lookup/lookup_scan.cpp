@@ -1,18 +1,20 @@
 // The lookup scan behind the query button.
 #include "lookup/lookup_scan.h"
 
-#include "lookup/big5.h"
-
 namespace lookup {
-std::string ResultLine(Position row, Position column, std::string_view reading) {
-  static const std::string before = big5::Encode(u"第 ");
-  static const std::string between = big5::Encode(u" 列 : 第 ");
-  static const std::string after = big5::Encode(u" 行，注音為： ");
-  std::string line = before;
-  line += std::to_string(row);
-  line += between;
-  line += std::to_string(column);
-  line += after;
+namespace {
+void AppendNumber(std::u16string& out, Position n) {
+  for (const char c : std::to_string(n))
+    out += static_cast<char16_t>(c);
+}
+} // namespace
+
+std::u16string ResultLine(Position row, Position column, std::u16string_view reading) {
+  std::u16string line = u"第 ";
+  AppendNumber(line, row);
+  line += u" 列 : 第 ";
+  AppendNumber(line, column);
+  line += u" 行，注音為： ";
   line += reading;
   return line;
 }
@@ -22,9 +24,8 @@ void RunLookup(TableView& view, std::u16string_view query, ResultList& results) 
   const ViewUpdate update(view);
   view.SetSelStart(0);
   results.Clear();
-  // A query with a character the code page lacks can match nothing.
-  const std::optional<std::string> encoded = big5::EncodeExact(query);
-  const std::string needle = encoded.value_or(std::string());
+  // Half of a pair is no character: such a query matches nothing.
+  const ModelText needle = HasUnpairedSurrogate(query) ? ModelText() : ModelTextOf(query);
 
   Position previous = -1;
   for (;;) {
@@ -33,7 +34,7 @@ void RunLookup(TableView& view, std::u16string_view query, ResultList& results) 
     const Position found = view.FindText(needle, start, length, stMatchCase);
     if (found != -1) {
       view.SetSelStart(found);
-      view.SetSelLength(static_cast<Position>(needle.size()));
+      view.SetSelLength(static_cast<Position>(needle.big5.size()));
       // Row and column both come from the view line holding the occurrence's start, so an
       // occurrence running across a wrap keeps a positive column.
       const Position line = view.ViewLineFromPosition(view.SelStart());

@@ -34,8 +34,8 @@ std::optional<TableText> Accept(std::u16string text, TableEncoding encoding,
   // A NUL would end the text for whoever reads it as a C string (assistive technology does).
   std::replace(text.begin(), text.end(), u'\0', u'\uFFFD');
   TableText table{NormalizeLineBreaks(text), {}, encoding};
-  table.big5 = big5::Encode(table.text);
-  if (static_cast<Position>(table.big5.size()) > maxPositions)
+  table.model = ModelTextOf(table.text);
+  if (static_cast<Position>(table.model.big5.size()) > maxPositions)
     return std::nullopt;
   return table;
 }

@@ -11,11 +11,11 @@
 
 namespace lookup {
 
-// The view's text after a load, as text and as its canonical Big5, both with CR LF breaks, and
+// The view's text after a load, as text and as the model holds it, both with CR LF breaks, and
 // how the file's bytes were read.
 struct TableText {
   std::u16string text;
-  std::string big5;
+  ModelText model;
   TableEncoding encoding = TableEncoding::Big5;
 };
 
@@ -32,7 +32,7 @@ std::string GetCurrentDir();
 // tells (UTF-16 or UTF-8 after their byte-order marks, UTF-8 that is valid and not all ASCII,
 // else Big5). Every CR LF, lone LF and lone CR becomes CR LF, and so does every U+2028 and
 // U+2029 of rich text; every NUL becomes U+FFFD, which the view can show and which still counts
-// one position ("?" in the Big5). Paths and messages are UTF-8.
+// one position (a stand-in in the model). Paths and messages are UTF-8.
 // Throws lookup::EFOpenError ("Cannot open file "<path>". <system text>") when the file
 // cannot be opened or read, lookup::EOutOfResources ("Failed to Load Stream") when the text
 // would exceed `maxPositions`.

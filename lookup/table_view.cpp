@@ -7,15 +7,18 @@ std::string ModelView::Text() { return TakeInEdits().Text(); }
 
 Position ModelView::GetTextLen() { return TakeInEdits().Length(); }
 
-Position ModelView::FindText(std::string_view query, Position start, Position length,
+Position ModelView::FindText(const ModelText& query, Position start, Position length,
                              SearchTypes options) {
   TextModel& model = TakeInEdits();
   return options == stMatchCase ? model.Find(query, start, length) : -1;
 }
 
-std::string ModelView::ReadingAt(Position pos) {
+std::u16string ModelView::ReadingAt(Position pos) {
   TextModel& model = TakeInEdits();
-  return ReadingOf(model.TableLineText(model.TableLineFromPosition(pos)));
+  const Position line = model.TableLineFromPosition(pos);
+  const Position start = model.TableLineStart(line);
+  return model.TextOf(start,
+                      start + static_cast<Position>(ReadingOf(model.TableLineText(line)).size()));
 }
 
 } // namespace lookup

@@ -1,6 +1,7 @@
 // The operations of the table view that the lookup relies on, so that the scan runs against the
-// window's rich edit and against the tests' in-memory view alike. All texts are Big5 (code page
-// 950) and all positions count its bytes, each line break as CR LF.
+// window's rich edit and against the tests' in-memory view alike. Positions count the bytes of
+// the view's text in Big5 (code page 950), each line break as CR LF and each character the code
+// page lacks as its "?"; a query and a reading hold those characters as they are (ModelText).
 #pragma once
 
 #include "lookup/text_model.h"
@@ -34,7 +35,7 @@ public:
   // Position of the first match of `query` in [start, start + length), or -1. The lookup's
   // search, `options` stMatchCase alone, is the one every view supports: case-sensitive, not
   // restricted to whole words.
-  virtual Position FindText(std::string_view query, Position start, Position length,
+  virtual Position FindText(const ModelText& query, Position start, Position length,
                             SearchTypes options) = 0;
 
   // The view line holding `pos` (clamped to the text; a position inside a character or a break
@@ -43,9 +44,9 @@ public:
   // The first position of view line `viewLine`; -1 past the last view line.
   virtual Position ViewLineStart(Position viewLine) = 0;
 
-  // The reading of the table line holding `pos`: its text before the first "=", looked for in
-  // the line's first kLineBufferSize bytes; empty without "=" there.
-  virtual std::string ReadingAt(Position pos) = 0;
+  // The reading of the table line holding `pos`, as the view shows it: its text before the
+  // first "=", looked for in the line's first kLineBufferSize positions; empty without "=".
+  virtual std::u16string ReadingAt(Position pos) = 0;
 
   // Brackets a series of selection changes of which only the last needs to be shown: between
   // them a view may keep the selection to itself (reading it back gives what was set) and show
@@ -74,9 +75,9 @@ public:
   std::string Text() override;
   Position GetTextLen() override;
   // Any other set of options than stMatchCase alone finds nothing (-1).
-  Position FindText(std::string_view query, Position start, Position length,
+  Position FindText(const ModelText& query, Position start, Position length,
                     SearchTypes options) override;
-  std::string ReadingAt(Position pos) override;
+  std::u16string ReadingAt(Position pos) override;
 
 protected:
   // Brings the model up to date with what the view shows (the edits made since it was last

@@ -35,22 +35,26 @@ std::int64_t TextEndBefore(std::u16string_view text, std::int64_t next) {
   return end;
 }
 
-// The Big5 of the paragraphs of text[from, to) that start at `starts` (from first), joined by
-// CR LF; `to` is the end of the last one's text.
-std::string JoinedBig5(std::u16string_view text, std::int64_t from,
-                       const std::vector<std::int64_t>& starts, std::int64_t to) {
-  std::string big5;
+// The model's text of the paragraphs of text[from, to) that start at `starts` (from first),
+// joined by CR LF; `to` is the end of the last one's text.
+ModelText JoinedModelText(std::u16string_view text, std::int64_t from,
+                          const std::vector<std::int64_t>& starts, std::int64_t to) {
+  ModelText joined;
   std::int64_t start = from;
   for (std::size_t i = 0;; ++i) {
     const std::int64_t end = i < starts.size() ? TextEndBefore(text, starts[i]) : to;
-    big5 += big5::Encode(
+    ModelText paragraph = ModelTextOf(
         text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    const auto offset = static_cast<Position>(joined.big5.size());
+    for (StandIn& s : paragraph.standIns)
+      joined.standIns.push_back({s.at + offset, s.codePoint});
+    joined.big5 += paragraph.big5;
     if (i == starts.size())
       break;
-    big5 += "\r\n";
+    joined.big5 += "\r\n";
     start = starts[i];
   }
-  return big5;
+  return joined;
 }
 
 } // namespace
@@ -88,9 +92,9 @@ void WidgetText::Assign(std::u16string text) {
   AppendBreaks(text_, 0, text_.size(), starts_);
 }
 
-std::string WidgetText::Big5() const {
-  return JoinedBig5(text_, 0, std::vector<std::int64_t>(starts_.begin() + 1, starts_.end()),
-                    static_cast<std::int64_t>(text_.size()));
+ModelText WidgetText::Encoded() const {
+  return JoinedModelText(text_, 0, std::vector<std::int64_t>(starts_.begin() + 1, starts_.end()),
+                         static_cast<std::int64_t>(text_.size()));
 }
 
 std::size_t WidgetText::ParagraphOf(std::int64_t pos) const noexcept {
@@ -140,14 +144,14 @@ std::optional<WidgetText::Edit> WidgetText::Update(std::u16string now) {
     if (inserted.empty() || inserted.back() != newEnd) {
       const Position lines = static_cast<Position>(starts_.size());
       Assign(std::move(now));
-      return Edit{0, lines, Big5()};
+      return Edit{0, lines, Encoded()};
     }
     inserted.pop_back();
   }
   Edit edit;
   edit.first = static_cast<Position>(first);
   edit.count = static_cast<Position>(last - first + 1);
-  edit.lines = JoinedBig5(now, start, inserted, toEnd ? newEnd : TextEndBefore(now, newEnd));
+  edit.lines = JoinedModelText(now, start, inserted, toEnd ? newEnd : TextEndBefore(now, newEnd));
 
   starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                 starts_.begin() + static_cast<std::ptrdiff_t>(last) + 1);

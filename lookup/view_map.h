@@ -1,9 +1,10 @@
 // The parts of a table view over a text widget (widget_view.h) that know the widget's text: the
 // map between a table line's Big5 bytes and the widget's positions in that line, and the
-// widget's text split into its paragraphs, kept under edits. The widget holds Unicode text, counted in UTF-16 units; the
-// model holds its canonical Big5 (see big5.h), where each code point is one character: two
-// bytes for what code page 950 has, one for ASCII and for the "?" of what it lacks (an
-// unpaired surrogate, a combining or default-ignorable mark included).
+// widget's text split into its paragraphs, kept under edits. The widget holds Unicode text,
+// counted in UTF-16 units; the model holds its canonical Big5 (see big5.h), where each code
+// point is one character: two bytes for what code page 950 has, one for ASCII and for the "?"
+// that stands in for what it lacks (an unpaired surrogate, a combining or default-ignorable
+// mark included; the model keeps the code point each such "?" stands for, see ModelText).
 #pragma once
 
 #include "lookup/text_model.h"
@@ -62,15 +63,15 @@ public:
   void Assign(std::u16string text);
   const std::u16string& Text() const noexcept { return text_; }
 
-  // The canonical Big5 of the whole text, every break CR LF: the model's text.
-  std::string Big5() const;
+  // The whole text as the model holds it, every break CR LF.
+  ModelText Encoded() const;
 
   // The table lines an edit replaced: [first, first + count) of the lines before it, by the
-  // Big5 `lines` (joined by CR LF) for TextModel::ReplaceLines.
+  // `lines` (joined by CR LF) for TextModel::ReplaceLines.
   struct Edit {
     Position first = 0;
     Position count = 0;
-    std::string lines;
+    ModelText lines;
   };
   // Takes the widget's text as it is now; nothing when it is the same.
   std::optional<Edit> Update(std::u16string now);

@@ -34,7 +34,7 @@ bool SameParagraphs(std::u16string_view a, std::u16string_view b) noexcept {
 
 // --- text ---
 
-bool WidgetView::Replace(const std::u16string& text, std::string big5) {
+bool WidgetView::Replace(const std::u16string& text, ModelText model) {
   if (held_)
     held_ = Held{}; // the new text starts with the caret at the top
   replacing_ = true;
@@ -52,14 +52,14 @@ bool WidgetView::Replace(const std::u16string& text, std::string big5) {
   std::u16string shown = ReadWidgetText();
   const bool whole = took && SameParagraphs(shown, text);
   shown_.Assign(std::move(shown));
-  model_.Assign(whole ? std::move(big5) : shown_.Big5());
+  model_.Assign(whole ? std::move(model) : shown_.Encoded());
   textChanged_ = false;
   ForgetPlaces();
   paragraphLine_.clear();
   return whole;
 }
 
-bool WidgetView::Replace(const std::u16string& text) { return Replace(text, big5::Encode(text)); }
+bool WidgetView::Replace(const std::u16string& text) { return Replace(text, ModelTextOf(text)); }
 
 void WidgetView::SetText(std::string_view big5) {
   Replace(NormalizeLineBreaks(big5::Decode(big5)));
@@ -67,11 +67,11 @@ void WidgetView::SetText(std::string_view big5) {
 
 void WidgetView::LoadTable(const std::string& path) {
   TableText table = LoadTableFile(path);
-  const auto size = static_cast<Position>(table.big5.size());
+  const auto size = static_cast<Position>(table.model.big5.size());
   // A loaded table may grow to the largest text the view takes; until a load succeeds, the
   // widget's own limit applies.
   AllowLargeText(true);
-  if (!Replace(table.text, std::move(table.big5)) && GetTextLen() < size) {
+  if (!Replace(table.text, std::move(table.model)) && GetTextLen() < size) {
     AllowLargeText(false);
     throw EOutOfResources("Failed to Load Stream");
   }

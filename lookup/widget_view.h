@@ -9,7 +9,11 @@
 //    widget takes them for) is table line i of the model, and the model's text is that text
 //    encoded to canonical Big5, each break as CR LF;
 //  - within a paragraph, code point k of the widget's text is Big5 character k of the table
-//    line (one byte for ASCII and for the "?" of what code page 950 lacks, two for the rest).
+//    line (one byte for ASCII and for the "?" of what code page 950 lacks, two for the rest);
+//  - each "?" of the model's text is a stand-in (ModelText) exactly when its code point in the
+//    widget's text is not a question mark, and then it holds that code point (an unpaired
+//    surrogate as itself, a pair as the one code point it makes): the widget's text is the
+//    model's text with each stand-in read as its code point (TextModel::TextOf).
 // A widget position counts UTF-16 units of the text as ReadWidgetText gives it.
 #pragma once
 
@@ -72,9 +76,9 @@ protected:
   WidgetView() = default;
 
   // Gives the widget `text` (its breaks normalised: NormalizeLineBreaks) and the model its
-  // canonical Big5 `big5`; false when the widget did not take it all, and then the model holds
-  // what the widget did take.
-  bool Replace(const std::u16string& text, std::string big5);
+  // encoding `model` (ModelTextOf(text)); false when the widget did not take it all, and then
+  // the model holds what the widget did take.
+  bool Replace(const std::u16string& text, ModelText model);
   bool Replace(const std::u16string& text);
 
   // Asks the widget, ahead of need, the view line of the first position of up to `paragraphs`

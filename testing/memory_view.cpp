@@ -41,14 +41,18 @@ void MemoryView::SetWrapRule(WrapRule rule) {
 }
 
 void MemoryView::SetText(std::string_view big5) {
-  model_.Assign(CanonicalText(big5));
+  SetText(std::u16string_view(big5::Decode(big5)));
+}
+
+void MemoryView::SetText(std::u16string_view text) {
+  model_.Assign(ModelTextOf(NormalizeLineBreaks(text)));
   viewStarts_.clear();
   selStart_ = selLength_ = 0;
 }
 
 void MemoryView::LoadFromFile(const std::string& path) {
   TableText table = LoadTableFile(path);
-  model_.Assign(std::move(table.big5));
+  model_.Assign(std::move(table.model));
   viewStarts_.clear();
   selStart_ = selLength_ = 0;
   maxLength_ = kMaxTextPositions;

@@ -32,6 +32,8 @@ public:
   void SetWrapRule(WrapRule rule);
 
   void SetText(std::string_view big5) override;
+  // The same, given the text as a widget holds it (characters code page 950 lacks kept).
+  void SetText(std::u16string_view text);
   // Lines.LoadFromFile: replaces the text with the table file's (see LoadTableFile).
   void LoadFromFile(const std::string& path);
 
@@ -76,8 +78,8 @@ inline std::string LineName(TableView& view, Position viewLine) {
 class MemoryList : public ResultList {
 public:
   void Clear() override { items.clear(); }
-  void Add(const std::string& big5Line) override { items.push_back(big5Line); }
-  std::vector<std::string> items;
+  void Add(const std::u16string& line) override { items.push_back(line); }
+  std::vector<std::u16string> items;
 };
 
 } // namespace lookup

@@ -33,7 +33,7 @@ void BM_Load(benchmark::State& state, std::string table) {
   const std::string path = tables->dirs.at(table) + "/phonetic.txt";
   for (auto _ : state) {
     lookup::TableText text = lookup::LoadTableFile(path);
-    benchmark::DoNotOptimize(text.big5.data());
+    benchmark::DoNotOptimize(text.model.big5.data());
   }
 }
 

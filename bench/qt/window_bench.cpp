@@ -215,6 +215,7 @@ void RegisterAll() {
   const std::pair<const char*, const bench::Query*> lookups[] = {
       {"bundled/everyday", &bench::EverydayQuery()},
       {"bundled/common", &bench::CommonQuery()},
+      {"16MiB/everyday", &bench::EverydayQuery()},
       {"16MiB/rare", &bench::RareQuery()},
       {"16MiB/common", &bench::CommonQuery()}};
   for (const auto& [name, query] : lookups) {

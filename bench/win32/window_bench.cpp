@@ -371,9 +371,10 @@ int main(int argc, char* argv[]) {
   WindowReady(dir.wstring(), form);
   lookup::MemoryView core;
   core.LoadFromFile(table);
-  std::printf("bundled table: %zu bytes, %lld lines, %d repetitions\n", text.big5.size(),
-              static_cast<long long>(std::count(text.big5.begin(), text.big5.end(), '\n') + 1),
-              repetitions);
+  std::printf(
+      "bundled table: %zu bytes, %lld lines, %d repetitions\n", text.model.big5.size(),
+      static_cast<long long>(std::count(text.model.big5.begin(), text.model.big5.end(), '\n') + 1),
+      repetitions);
   std::printf("ready for a lookup: window %.2f ms, bare rich edit %.2f ms, ratio %.2f (first in "
               "the process: %.2f ms / %.2f ms)\n",
               Median(window), Median(bare), Median(window) / Median(bare), firstWindow, firstBare);

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   const int lookups = argc > 1 ? std::atoi(argv[1]) : 1000;
   const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1u;
   const auto driver = testsupport::NewDriver();
-  TForm1& form = driver->CreateWithTable(lookup::LoadTableFile(BundledTablePath()).big5);
+  TForm1& form = driver->CreateWithTable(lookup::LoadTableFile(BundledTablePath()).model.big5);
   driver->ShowAndActivate();
   testsupport::SoakStep soak(*driver, form, seed, u"ˋ");
   const auto start = std::chrono::steady_clock::now();

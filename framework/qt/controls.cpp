@@ -4,7 +4,6 @@
 #include "framework/application.h"
 #include "framework/qt/fonts.h"
 #include "framework/qt/text.h"
-#include "lookup/big5.h"
 #include "lookup/table_file.h"
 
 #include <QAccessible>
@@ -167,8 +166,8 @@ private:
 
 void TListBoxItems::Clear() { list_.clear(); }
 
-void TListBoxItems::Add(const std::string& big5Line) {
-  list_.addItem(QString::fromStdU16String(lookup::big5::Decode(big5Line)));
+void TListBoxItems::Add(const std::u16string& line) {
+  list_.addItem(QString::fromStdU16String(line));
 }
 
 int TListBoxItems::Count() const { return list_.count(); }

@@ -80,7 +80,7 @@ class TListBoxItems : public TStrings {
 public:
   explicit TListBoxItems(TListBox& list) : list_(list) {}
   void Clear() override;
-  void Add(const std::string& big5Line) override;
+  void Add(const std::u16string& line) override;
   int Count() const override;
   std::u16string Strings(int index) const override;
 

@@ -301,11 +301,11 @@ void ListItems::Clear() {
   SendMessageW(list_.Handle(), LB_RESETCONTENT, 0, 0);
 }
 
-void ListItems::Add(const std::string& big5Line) {
+void ListItems::Add(const std::u16string& line) {
   HoldRedraw();
-  const std::wstring line = Wide(lookup::big5::Decode(big5Line));
+  const std::wstring wide = Wide(line);
   const LRESULT r =
-      SendMessageW(list_.Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+      SendMessageW(list_.Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   if (r == LB_ERR || r == LB_ERRSPACE)
     throw EOutOfResources("Unable to insert a line");
 }

@@ -8,6 +8,7 @@
 #include "support/big5_literals.h"
 #include "support/memory_lookup.h"
 #include "testing/memory_view.h"
+#include "testing/memory_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST(BadInput, RtfTheReaderRejectsLoadsAsPlainText) {
     SCOPED_TRACE(c.name);
     const auto table = LoadTableContent(c.content);
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->big5, c.content);
+    EXPECT_EQ(table->model.big5, c.content);
   }
 }
 
@@ -115,7 +116,7 @@ TEST(BadInput, RtfEdgesLoadAsTheirText) {
     const auto table = LoadTableContent(c.content);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->text, c.text);
-    EXPECT_EQ(table->big5, c.big5);
+    EXPECT_EQ(table->model.big5, c.big5);
   }
 }
 
@@ -142,7 +143,7 @@ TEST(BadInput, UndefinedSequencesTakeOnePositionEach) {
     SCOPED_TRACE(c.name);
     const auto table = LoadTableContent(c.content);
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->big5, c.big5);
+    EXPECT_EQ(table->model.big5, c.big5);
     MemoryView view;
     view.SetText(c.content);
     const auto lines = Lookup(view, "z");
@@ -201,7 +202,8 @@ TEST(BadInput, ReadingInPiecesSplitsNoCharacterAndNoLineBreak) {
   for (std::size_t start = kPiece - tail.size(); start <= kPiece; ++start) {
     SCOPED_TRACE(start);
     const std::string filler(start, '=');
-    EXPECT_EQ(LoadTableFile(dir.Write("phonetic.txt", filler + tail)).big5, filler + expected);
+    EXPECT_EQ(LoadTableFile(dir.Write("phonetic.txt", filler + tail)).model.big5,
+              filler + expected);
   }
 }
 
@@ -251,18 +253,33 @@ TEST(LineQueries, AnswerTheSameInAnyOrder) {
   check("after an edit", shorter);
 }
 
-// Found by fuzzing: a query field ending in a lone lead surrogate (a paste can leave one) made
-// the encoder report a truncated character, which escaped the lookup as an error.
-TEST(BadInput, QueryEndingInALoneSurrogateFindsNothing) {
+// Queries that are no text of the table: unpaired surrogates (a paste can leave one; found by
+// fuzzing, a query field ending in one made the encoder report a truncated character, which
+// escaped the lookup as an error), half of a pair the table holds, a NUL (the table's shows as
+// U+FFFD), and a query longer than the table. Each gives an empty list, through the in-memory
+// view and through the program's view over a widget.
+TEST(BadInput, QueriesThatAreNoTextOfTheTableFindNothing) {
+  const auto table = LoadTableContent(std::string("\xEF\xBB\xBFㄅㄚ=八\U00020000\0巴", 21));
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->text, u"ㄅㄚ=八\U00020000\uFFFD巴");
+  const std::u16string queries[] = {
+      u"八\xD800",        u"\xD800",   u"\xDC00八",     u"\xD840",
+      u"\xDC00",          u"\xD840八", u"\xDC00\uFFFD", std::u16string(1, u'\0'),
+      table->text + u"巴"};
   MemoryView view;
-  view.SetText(B5("ㄅㄚ=八\r\n"));
-  view.SetSelStart(3);
-  const std::u16string queries[] = {u"八\xD800", u"\xD800", u"\xDC00八"};
-  for (const auto& query : queries) {
-    MemoryList list;
-    list.Add("left from before");
-    EXPECT_NO_THROW(lookup::RunLookup(view, query, list));
-    EXPECT_TRUE(list.items.empty());
-    EXPECT_EQ(view.SelStart(), 0);
+  view.SetText(std::u16string_view(table->text));
+  lookup::MemoryWidget widget;
+  widget.Edit(0, 0, table->text);
+  for (lookup::TableView* v :
+       {static_cast<lookup::TableView*>(&view), static_cast<lookup::TableView*>(&widget)}) {
+    for (const auto& query : queries) {
+      SCOPED_TRACE(testsupport::U8(query));
+      v->SetSelStart(3);
+      MemoryList list;
+      list.Add(u"left from before");
+      EXPECT_NO_THROW(lookup::RunLookup(*v, query, list));
+      EXPECT_TRUE(list.items.empty());
+      EXPECT_EQ(v->SelStart(), 0);
+    }
   }
 }

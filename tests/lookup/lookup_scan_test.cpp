@@ -125,6 +125,5 @@ TEST(LookupScan, WrappedLinesGiveTheViewRowAndTheTableLinesReading) {
 }
 
 TEST(LookupScan, ResultLineSeparatorsAreExact) {
-  EXPECT_EQ(testsupport::U8(lookup::ResultLine(12, -3, B5("ㄅ"))),
-            "第 12 列 : 第 -3 行，注音為： ㄅ");
+  EXPECT_EQ(testsupport::U8(lookup::ResultLine(12, -3, u"ㄅ")), "第 12 列 : 第 -3 行，注音為： ㄅ");
 }

@@ -6,6 +6,7 @@
 #include "lookup/table_file.h"
 #include "support/big5_literals.h"
 #include "support/encoding_cases.h"
+#include "testing/memory_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,12 @@ using lookup::TableEncoding;
 
 namespace {
 std::string U8(const std::u16string& text) { return lookup::big5::ToUtf8(text); }
+std::vector<std::string> U8(const std::vector<std::u16string>& lines) {
+  std::vector<std::string> out;
+  for (const std::u16string& line : lines)
+    out.push_back(U8(line));
+  return out;
+}
 } // namespace
 
 TEST(TableEncoding, EveryEncodingLoadsTheTextAndLooksUpAsBig5) {
@@ -23,14 +30,29 @@ TEST(TableEncoding, EveryEncodingLoadsTheTextAndLooksUpAsBig5) {
     const auto big5 = LoadTableContent(c.big5Table);
     ASSERT_TRUE(table && big5);
     EXPECT_EQ(U8(table->text), U8(c.text));
-    EXPECT_EQ(table->big5, big5->big5);
+    EXPECT_EQ(table->model.big5, big5->model.big5);
     lookup::MemoryView view;
-    view.SetText(table->big5);
+    view.SetText(std::u16string_view(table->text));
     for (const std::u16string& query : testsupport::EncodingQueries()) {
       SCOPED_TRACE(U8(query));
       EXPECT_EQ(testsupport::LookupLines(view, query),
                 testsupport::LookupInBig5(c.big5Table, query));
     }
+  }
+}
+
+// Characters code page 950 lacks, looked up through the program's own view over a widget (the
+// table file loaded as the window loads it) and through the in-memory view.
+TEST(TableEncoding, CharactersTheCodePageLacksAreFoundAsShown) {
+  testsupport::ScratchDir dir;
+  for (const testsupport::LackingCase& c : testsupport::LackingCases()) {
+    SCOPED_TRACE(c.name);
+    lookup::MemoryWidget widget;
+    widget.LoadTable(dir.Write("phonetic.txt", c.file));
+    EXPECT_EQ(U8(testsupport::LookupLines(widget, c.query)), U8(c.lines));
+    lookup::MemoryView view;
+    view.SetText(std::u16string_view(LoadTableContent(c.file)->text));
+    EXPECT_EQ(U8(testsupport::LookupLines(view, c.query)), U8(c.lines));
   }
 }
 
@@ -84,13 +106,13 @@ TEST(TableEncoding, TheBytesDecideTheEncodingAndBrokenPlacesShow) {
     EXPECT_EQ(table->encoding, c.encoding);
     EXPECT_EQ(U8(table->text), U8(lookup::NormalizeLineBreaks(c.text)));
     // Each U+FFFD is one "?": every broken place still counts one position.
-    EXPECT_EQ(table->big5, lookup::big5::Encode(table->text));
+    EXPECT_EQ(table->model.big5, lookup::big5::Encode(table->text));
   }
 }
 
 TEST(TableEncoding, BrokenTextStillFailsOnlyOverTheLimit) {
   // "ㄅㄚ=" in UTF-16 LE and a byte more: five bytes of Big5 and a "?" after the load.
   const std::string utf16("\xFF\xFE\x05\x31\x1A\x31\x3D\0\x01", 9);
-  EXPECT_EQ(LoadTableContent(utf16, 6)->big5, testsupport::B5("ㄅㄚ=") + "?");
+  EXPECT_EQ(LoadTableContent(utf16, 6)->model.big5, testsupport::B5("ㄅㄚ=") + "?");
   EXPECT_FALSE(LoadTableContent(utf16, 5));
 }

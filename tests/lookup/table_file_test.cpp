@@ -71,7 +71,7 @@ TEST(TableFile, EveryLineBreakBecomesCrLf) {
   for (const auto& content : lines) {
     auto table = LoadTableContent(content);
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->big5, "a=1\r\nb=2\r\n");
+    EXPECT_EQ(table->model.big5, "a=1\r\nb=2\r\n");
     EXPECT_EQ(table->text, u"a=1\r\nb=2\r\n");
   }
 }
@@ -103,14 +103,14 @@ TEST(TableFile, RichTextGivesTheSameTableAsPlainText) {
   auto fromPlain = LoadTableContent(plain);
   auto fromRich = LoadTableContent(rtf);
   ASSERT_TRUE(fromPlain && fromRich);
-  EXPECT_EQ(testsupport::U8(fromRich->big5), testsupport::U8(fromPlain->big5));
+  EXPECT_EQ(testsupport::U8(fromRich->model.big5), testsupport::U8(fromPlain->model.big5));
 }
 
 TEST(TableFile, RtfTheReaderRejectsLoadsAsPlainText) {
   const std::string broken = "{\\rtf1 ab\\par cd"; // the group never closes
   auto table = LoadTableContent(broken);
   ASSERT_TRUE(table);
-  EXPECT_EQ(table->big5, broken);
+  EXPECT_EQ(table->model.big5, broken);
 }
 
 TEST(TableFile, UndefinedBytesAndEmptyFilesLoad) {
@@ -130,14 +130,14 @@ TEST(TableFile, UndefinedBytesAndEmptyFilesLoad) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(LoadTableFile(dir.Write("phonetic.txt", c.content)).big5, c.big5);
+    EXPECT_EQ(LoadTableFile(dir.Write("phonetic.txt", c.content)).model.big5, c.big5);
   }
 }
 
 TEST(TableFile, TextOverTheLimitFailsBothPasses) {
   ScratchDir dir;
   const std::string path = dir.Write("phonetic.txt", "12345\r\n");
-  EXPECT_EQ(LoadTableFile(path, 7).big5, "12345\r\n");
+  EXPECT_EQ(LoadTableFile(path, 7).model.big5, "12345\r\n");
   try {
     LoadTableFile(path, 6);
     ADD_FAILURE() << "loaded";

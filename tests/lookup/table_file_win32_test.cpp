@@ -122,13 +122,13 @@ TEST(TableFileWindows, OthersMayReadTheTableWhileItLoads) {
   {
     const Handle reader(path, GENERIC_READ, FILE_SHARE_READ);
     ASSERT_TRUE(reader.open());
-    EXPECT_EQ(LoadTableFile(path).big5, B5("ㄅㄚ=八"));
+    EXPECT_EQ(LoadTableFile(path).model.big5, B5("ㄅㄚ=八"));
   }
   // A reader that lets others write is no writer.
   {
     const Handle reader(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(reader.open());
-    EXPECT_EQ(LoadTableFile(path).big5, B5("ㄅㄚ=八"));
+    EXPECT_EQ(LoadTableFile(path).model.big5, B5("ㄅㄚ=八"));
   }
   EXPECT_TRUE(Handle(path, GENERIC_READ | GENERIC_WRITE, 0).open()) << "the load left it open";
 }
@@ -147,7 +147,7 @@ TEST(TableFileWindows, PathFromACurrentFolderOutsideCodePage950) {
   EXPECT_EQ(OpenErrorOf(path),
             "Cannot open file \"" + path + "\". " + Reason(ERROR_FILE_NOT_FOUND, "File not found"));
   std::ofstream(std::filesystem::u8path(path), std::ios::binary) << B5("ㄅㄚ=八");
-  EXPECT_EQ(LoadTableFile(path).big5, B5("ㄅㄚ=八"));
+  EXPECT_EQ(LoadTableFile(path).model.big5, B5("ㄅㄚ=八"));
 }
 
 TEST(TableFileWindows, PathAtADriveRootHasTheSeparatorTwice) {

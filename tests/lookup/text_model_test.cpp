@@ -120,6 +120,37 @@ TEST(TextModelFind, RepeatedSearchesDownALongLineKeepCharacterBoundaries) {
   EXPECT_EQ(model.Find("\xA4\xA4", 3, model.Length()), 4);
 }
 
+// Characters code page 950 lacks are each one "?" of the model's text: a query's "?" matches
+// only the same character, and the text reads back as it was given.
+TEST(TextModelFind, AQuestionMarkMatchesOnlyTheCharacterItIs) {
+  // a 0, ? 1, A 2, 堃 3, 😀 4, ? 5, CR LF 6-7, 堃 8
+  const std::u16string text = u"a?A堃\U0001F600?\r\n堃";
+  TextModel model;
+  model.Assign(lookup::ModelTextOf(text));
+  ASSERT_EQ(model.Text(), "a?A???\r\n?");
+  EXPECT_EQ(model.TextOf(0, model.Length()), text);
+  EXPECT_EQ(model.TextOf(3, 5), u"堃\U0001F600");
+  struct Case {
+    std::u16string query;
+    Position start;
+    Position found;
+  } cases[] = {
+      {u"?", 0, 1},           {u"?", 2, 5},       {u"?", 6, -1},   {u"堃", 0, 3},
+      {u"堃", 4, 8},          {u"A堃", 0, 2},     {u"a堃", 0, -1}, {u"\U0001F600?", 0, 4},
+      {u"\U0001F601", 0, -1}, {u"\xD83D", 0, -1}, // half of the pair of 😀
+      {u"?\r\n", 0, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::U8(c.query) + " from " + std::to_string(c.start));
+    EXPECT_EQ(model.Find(lookup::ModelTextOf(c.query), c.start, model.Length()), c.found);
+  }
+  // A table without stand-ins: "?" is a question mark, a stand-in of the query matches nothing.
+  TextModel plain;
+  plain.Assign(std::string("a?b"));
+  EXPECT_EQ(plain.Find(lookup::ModelTextOf(u"?"), 0, 3), 1);
+  EXPECT_EQ(plain.Find(lookup::ModelTextOf(u"堃"), 0, 3), -1);
+}
+
 TEST(TextModelLines, CrLfIsOneBreakOfTwoPositions) {
   TextModel model;
   model.Assign("ab\r\nc\r\n");
@@ -151,7 +182,9 @@ TEST(ViewFindText, FindsOnlyWithMatchCaseAlone) {
       {"both", stWholeWord | stMatchCase, -1},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(view.FindText("abc", 0, view.GetTextLen(), c.options), c.expected) << c.name;
+    EXPECT_EQ(view.FindText(lookup::ModelTextOf(u"abc"), 0, view.GetTextLen(), c.options),
+              c.expected)
+        << c.name;
 }
 
 // The tests' reference for view lines: the fixed width never splits a character, and the

@@ -138,7 +138,7 @@ TEST(WidgetText, EachCrLfLoneCrAndLoneLfEndsAParagraph) {
     ASSERT_EQ(text.ParagraphCount(), c.starts.size());
     for (std::size_t i = 0; i < c.starts.size(); ++i)
       EXPECT_EQ(text.Start(i), c.starts[i]);
-    EXPECT_EQ(text.Big5(), c.big5);
+    EXPECT_EQ(text.Encoded().big5, c.big5);
     EXPECT_EQ(lookup::CanonicalText(c.big5), c.big5);
   }
   WidgetText crlf;
@@ -153,7 +153,7 @@ TEST(WidgetText, EachCrLfLoneCrAndLoneLfEndsAParagraph) {
 // against the text split and encoded afresh.
 TEST(WidgetText, UpdateKeepsTheParagraphsAndTheModelInStepWithEveryEdit) {
   const std::u16string pieces[] = {u"\r", u"\n",         u"\r\n",   u"a", u"八",
-                                   u"=",  u"\U0001F600", u"\u2028", u"é"};
+                                   u"=",  u"\U0001F600", u"\u2028", u"é", u"?"};
   std::mt19937 random(11);
   for (int round = 0; round < 100; ++round) {
     std::u16string now;
@@ -162,7 +162,7 @@ TEST(WidgetText, UpdateKeepsTheParagraphsAndTheModelInStepWithEveryEdit) {
     WidgetText text;
     text.Assign(now);
     lookup::TextModel model;
-    model.Assign(text.Big5());
+    model.Assign(text.Encoded());
     for (int step = 0; step < 20; ++step) {
       const std::size_t at = random() % (now.size() + 1);
       const std::size_t removed = std::min<std::size_t>(random() % 4, now.size() - at);
@@ -177,7 +177,9 @@ TEST(WidgetText, UpdateKeepsTheParagraphsAndTheModelInStepWithEveryEdit) {
       ASSERT_EQ(text.ParagraphCount(), fresh.ParagraphCount()) << round << " " << step;
       for (std::size_t i = 0; i < fresh.ParagraphCount(); ++i)
         ASSERT_EQ(text.Start(i), fresh.Start(i)) << round << " " << step << " " << i;
-      ASSERT_EQ(model.Text(), fresh.Big5()) << round << " " << step;
+      const lookup::ModelText encoded = fresh.Encoded();
+      ASSERT_EQ(model.Text(), encoded.big5) << round << " " << step;
+      ASSERT_EQ(model.StandIns(), encoded.standIns) << round << " " << step;
       ASSERT_EQ(model.TableLineCount(), static_cast<Position>(fresh.ParagraphCount()));
     }
   }

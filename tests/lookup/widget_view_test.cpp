@@ -106,9 +106,9 @@ TEST(WidgetView, EditsThatSplitOrJoinLinesComeIntoTheModelAndTheViewLines) {
     EXPECT_EQ(view.ViewLineFromPosition(view.GetTextLen()), c.viewLines - 1);
     EXPECT_EQ(view.ViewLineStart(c.viewLines), -1);
     const Position lastStart = view.ViewLineStart(c.viewLines - 1);
-    EXPECT_EQ(view.ReadingAt(lastStart),
-              lookup::ReadingOf(
-                  std::string_view(view.Text()).substr(static_cast<std::size_t>(lastStart))));
+    EXPECT_EQ(U8(view.ReadingAt(lastStart)),
+              U8(lookup::ReadingOf(
+                  std::string_view(view.Text()).substr(static_cast<std::size_t>(lastStart)))));
   }
 }
 

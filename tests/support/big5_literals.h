@@ -36,6 +36,8 @@ inline std::string B5(std::string_view utf8) {
 inline std::string U8(std::string_view big5) {
   return lookup::big5::ToUtf8(lookup::big5::Decode(big5));
 }
+// UTF-8 of text.
+inline std::string U8(std::u16string_view text) { return lookup::big5::ToUtf8(text); }
 
 // A fresh folder under the system's temporary folder, removed with its content at the end.
 // Paths are UTF-8, as the core's are.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "lookup/big5.h"
+#include "lookup/text_model.h"
 #include "support/window_cases.h"
 
 #include <algorithm>
@@ -56,13 +57,14 @@ struct Expected {
 };
 
 // What a lookup of `query` must give, read from the widget alone: its paragraphs joined by
-// CR LF, searched as text, each occurrence on the laid-out line it starts on, columns in Big5
-// bytes, the reading that of its paragraph, and the widget's selection afterwards (the last
+// CR LF, searched as text (characters code page 950 lacks as they are), each occurrence on the
+// laid-out line it starts on, columns in Big5 bytes ("?" for each character the code page
+// lacks), the reading that of its paragraph as shown, and the widget's selection afterwards (the last
 // occurrence; a part of a break selects the whole break).
 inline Expected FromWidget(const std::vector<WidgetParagraph>& paragraphs,
                            std::u16string_view query) {
   Expected expected;
-  if (query.empty() || !lookup::big5::EncodeExact(std::u16string(query)))
+  if (query.empty() || lookup::HasUnpairedSurrogate(query))
     return expected;
   struct Shown {
     std::size_t start;          // in `text`
@@ -101,8 +103,7 @@ inline Expected FromWidget(const std::vector<WidgetParagraph>& paragraphs,
     const std::size_t column = lookup::big5::Encode(text.substr(s.start, at - s.start)).size();
     const std::u16string& line = paragraphs[s.paragraph].text;
     const std::size_t eq = line.find(u'=');
-    const std::u16string reading = lookup::big5::Decode(
-        lookup::big5::Encode(eq == std::u16string::npos ? u"" : line.substr(0, eq)));
+    const std::u16string reading = eq == std::u16string::npos ? u"" : line.substr(0, eq);
     expected.lines.push_back(Line(s.row, static_cast<int>(column) + 1, reading));
     expected.selectionStart = position(at, false);
     expected.selectionEnd = position(at + query.size(), true);

@@ -6,6 +6,7 @@
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
 #include "lookup/table_file.h"
+#include "support/character_cases.h"
 #include "testing/memory_view.h"
 
 #include <algorithm>
@@ -107,17 +108,74 @@ inline std::vector<std::u16string> LookupLines(lookup::TableView& view,
                                                const std::u16string& query) {
   lookup::MemoryList list;
   lookup::RunLookup(view, query, list);
+  return list.items;
+}
+
+// --- characters code page 950 lacks
+
+// A lookup in a table that holds characters code page 950 lacks, and what it must list: each
+// such character found as the view shows it, one position in rows and columns, and "?" only
+// the question marks.
+struct LackingCase {
+  std::string name;
+  std::string file;
+  std::u16string query;
   std::vector<std::u16string> lines;
-  for (const std::string& line : list.items)
-    lines.push_back(lookup::big5::Decode(line));
-  return lines;
+};
+
+inline std::vector<LackingCase> LackingCases() {
+  // 堃, 丨 (typed for ㄧ) and 𠀀 are not in the code page; the second line has a real "?".
+  const char* lines[] = {"ㄎㄨㄣ=昆堃", "ㄅ丨ㄠ=表?", "ㄑㄧㄡ=丘𠀀邱"};
+  const std::string utf8 = std::string(lines[0]) + "\r\n" + lines[1] + "\r\n" + lines[2];
+  const struct {
+    std::u16string query;
+    std::vector<std::u16string> lines;
+  } lookups[] = {
+      {u"堃", {u"第 1 列 : 第 10 行，注音為： ㄎㄨㄣ"}},
+      {u"\U00020000", {u"第 3 列 : 第 10 行，注音為： ㄑㄧㄡ"}},
+      {u"\U00020000邱", {u"第 3 列 : 第 10 行，注音為： ㄑㄧㄡ"}},
+      {u"?", {u"第 2 列 : 第 9 行，注音為： ㄅ丨ㄠ"}},
+      {u"昆?", {}},
+      {u"表", {u"第 2 列 : 第 7 行，注音為： ㄅ丨ㄠ"}},
+      {u"丨ㄠ", {u"第 2 列 : 第 3 行，注音為： ㄅ丨ㄠ"}},
+      {u"\U00020001", {}},
+  };
+  const struct {
+    const char* name;
+    std::string file;
+  } files[] = {
+      {"UTF-8", EncodeAs(utf8, FileEncoding::Utf8)},
+      {"UTF-8 with BOM", EncodeAs(utf8, FileEncoding::Utf8Bom)},
+      {"UTF-16 LE with BOM", EncodeAs(utf8, FileEncoding::Utf16LeBom)},
+      {"UTF-16 BE with BOM", EncodeAs(utf8, FileEncoding::Utf16BeBom)},
+      {"rich text", Rtf({lines[0], lines[1], lines[2]})},
+  };
+  std::vector<LackingCase> cases;
+  for (const auto& f : files)
+    for (const auto& l : lookups)
+      cases.push_back(
+          {std::string(f.name) + ": " + lookup::big5::ToUtf8(l.query), f.file, l.query, l.lines});
+
+  // A broken UTF-8 sequence shows as U+FFFD, and only U+FFFD finds it.
+  const std::string broken = "\xEF\xBB\xBFㄅㄚ=八\xFF巴?";
+  cases.push_back(
+      {"broken UTF-8: U+FFFD", broken, u"\uFFFD", {u"第 1 列 : 第 8 行，注音為： ㄅㄚ"}});
+  cases.push_back({"broken UTF-8: ?", broken, u"?", {u"第 1 列 : 第 11 行，注音為： ㄅㄚ"}});
+  // Nothing but such characters: one position each.
+  const std::string only = "堃堃\n\U0001F600\U00020000堃";
+  cases.push_back({"a table of nothing else",
+                   only,
+                   u"堃",
+                   {u"第 1 列 : 第 1 行，注音為： ", u"第 1 列 : 第 2 行，注音為： ",
+                    u"第 2 列 : 第 3 行，注音為： "}});
+  return cases;
 }
 
 // What a lookup of `query` lists on the Big5 table `big5Table`, through the core's own view.
 inline std::vector<std::u16string> LookupInBig5(const std::string& big5Table,
                                                 const std::u16string& query) {
   lookup::MemoryView view;
-  view.SetText(lookup::LoadTableContent(big5Table)->big5);
+  view.SetText(lookup::LoadTableContent(big5Table)->model.big5);
   return LookupLines(view, query);
 }
 

@@ -15,7 +15,7 @@ inline std::vector<std::string> Lookup(lookup::MemoryView& view, const char* que
   lookup::RunLookup(view, lookup::big5::FromUtf8(queryUtf8), list);
   std::vector<std::string> lines;
   for (const auto& line : list.items)
-    lines.push_back(U8(line));
+    lines.push_back(lookup::big5::ToUtf8(line));
   return lines;
 }
 

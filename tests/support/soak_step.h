@@ -57,10 +57,7 @@ public:
     // A break the field does not keep, given to the view's lookup directly.
     lookup::MemoryList list;
     lookup::RunLookup(*form_.RichEdit1, query, list);
-    std::vector<std::u16string> lines;
-    for (const std::string& line : list.items)
-      lines.push_back(lookup::big5::Decode(line));
-    return Check(n, query, lines);
+    return Check(n, query, list.items);
   }
 
 private:

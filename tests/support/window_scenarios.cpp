@@ -459,7 +459,7 @@ TEST(WindowScenarioClipboard, QueryFieldKeepsWhatComesBeforeTheFirstLineBreak) {
     EXPECT_EQ(d->FieldCursor(), c.cursor == kWhereSetLeavesIt ? set : c.cursor);
   }
 
-  // What the lookup gets is what the field shows; a query code page 950 lacks finds nothing.
+  // What the lookup gets is what the field shows; a character the table lacks finds nothing.
   d->PutIntoField(u"", 0, FieldPut::Paste, u"龍\n隆");
   d->Click(form.Button1, 5, 5);
   const auto utf8 = [](const Lines& lines) {
@@ -489,5 +489,27 @@ TEST(WindowScenario, EveryEncodingShowsItsTextAndListsWhatBig5Lists) {
       SCOPED_TRACE(lookup::big5::ToUtf8(query));
       EXPECT_EQ(d->ClickLookup(query), LookupInBig5(c.big5Table, query));
     }
+  }
+}
+
+// A lookup of characters code page 950 lacks lists them as the view shows them, one position
+// each; "?" lists only question marks.
+TEST(WindowScenario, CharactersTheCodePageLacksAreFoundAsShown) {
+  const auto utf8 = [](const Lines& lines) {
+    std::vector<std::string> out;
+    for (const std::u16string& line : lines)
+      out.push_back(lookup::big5::ToUtf8(line));
+    return out;
+  };
+  const auto d = NewDriver();
+  std::string file;
+  for (const LackingCase& c : LackingCases()) {
+    SCOPED_TRACE(c.name);
+    if (c.file != file) {
+      d->CreateWithTable(c.file);
+      d->ShowAndActivate();
+      file = c.file;
+    }
+    EXPECT_EQ(utf8(d->ClickLookup(c.query)), utf8(c.lines));
   }
 }

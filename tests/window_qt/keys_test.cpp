@@ -13,7 +13,7 @@ using namespace windowtest;
 TEST(WindowKeys, EnterRightAfterStartLooksUpTheEmptyQuery) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
-  w->ListBox1->Items->Add("stale");
+  w->ListBox1->Items->Add(u"stale");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   // The empty query finds nothing; the lookup still cleared the list and left the view at 0.
   EXPECT_TRUE(ListLines(*w.form).isEmpty());

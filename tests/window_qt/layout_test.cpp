@@ -371,8 +371,8 @@ TEST(WindowLayout, ListKeepsItsOrderCutsWideLinesAndScrollsOnlyWhenFull) {
   Window w = CreateWithTable();
   ShowAndActivate(*w.form);
   framework::qt::TListBox& list = *w->ListBox1;
-  for (const char* line : {"第 9 列", "第 10 列", "第 1 列"})
-    list.Items->Add(testsupport::B5(line));
+  for (const char16_t* line : {u"第 9 列", u"第 10 列", u"第 1 列"})
+    list.Items->Add(line);
   EXPECT_EQ(ListLines(*w.form), QStringList({"第 9 列", "第 10 列", "第 1 列"}));
   // Asking for a line's place lays the lines out; the bars then show or hide in a queued call.
   EXPECT_EQ(list.visualItemRect(list.item(0)).height(), Scaled(w.ui, 13));
@@ -381,11 +381,11 @@ TEST(WindowLayout, ListKeepsItsOrderCutsWideLinesAndScrollsOnlyWhenFull) {
 
   // A line far wider than the list: cut at the edge, no ellipsis, no horizontal scrolling.
   const QString wide = QString(200, QChar(u'龍'));
-  list.Items->Add(lookup::big5::Encode(wide.toStdU16String()));
+  list.Items->Add(wide.toStdU16String());
   EXPECT_EQ(list.textElideMode(), Qt::ElideNone);
   const int rows = list.viewport()->height() / Scaled(w.ui, 13);
   for (int i = list.count(); i <= rows; ++i)
-    list.Items->Add("x");
+    list.Items->Add(u"x");
   EXPECT_TRUE(WaitUntil([&list] { return list.verticalScrollBar()->isVisible(); }));
   EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
   EXPECT_EQ(list.item(3)->text(), wide);

@@ -358,13 +358,14 @@ public:
   std::vector<std::u16string> CoreLines(const std::u16string& query) override {
     lookup::MemoryView core;
     core.SetWrapRule(WidgetWraps(*window_->RichEdit1->document()));
-    core.SetText(window_->RichEdit1->Text());
+    // The widget's text, each character as it is.
+    core.SetText(std::u16string_view(window_->RichEdit1->document()
+                                         ->toRawText()
+                                         .replace(QChar::ParagraphSeparator, "\r\n")
+                                         .toStdU16String()));
     lookup::MemoryList lines;
     lookup::RunLookup(core, query, lines);
-    std::vector<std::u16string> decoded;
-    for (const std::string& line : lines.items)
-      decoded.push_back(lookup::big5::Decode(line));
-    return decoded;
+    return lines.items;
   }
   std::string ViewTextDisagreement() override {
     // The widget's text holds no line separator; its paragraphs end in CR LF in Big5.

@@ -14,7 +14,7 @@ using framework::win32::Utf16;
 
 TEST(Win32Lookup, LookupsOnTheBundledTableGiveTheCoresLinesAndSelection) {
   testsupport::ScratchDir dir;
-  const std::string table = lookup::LoadTableFile(BundledTablePath()).big5;
+  const std::string table = lookup::LoadTableFile(BundledTablePath()).model.big5;
   Window w = CreateWithTable(table);
   ShowAndActivate(*w.form);
   ASSERT_EQ(w->RichEdit1->Text(), table);
@@ -50,9 +50,7 @@ TEST(Win32Lookup, ALineBreakAsTheQueryListsEveryBreakOnce) {
     lookup::MemoryList list;
     lookup::RunLookup(*w->RichEdit1, query, list);
     const CoreResult core = CoreLookup(*w.form, query);
-    std::vector<std::u16string> lines;
-    for (const std::string& line : list.items)
-      lines.push_back(lookup::big5::Decode(line));
+    const std::vector<std::u16string>& lines = list.items;
     EXPECT_EQ(lines, core.lines);
     EXPECT_EQ(lines.size(), kTableLineCount - 1);
     const std::string text = w->RichEdit1->Text();

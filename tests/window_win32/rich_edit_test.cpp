@@ -132,7 +132,7 @@ TEST(Win32RichEdit, PositionsMapBothWaysAtEveryCharacterAndInsideOneToItsStart) 
   // Inside the surrogate pair: the pair's start.
   EXPECT_EQ(View(*w.form).Big5Position(4), 4);
   // Searches and line queries answer in Big5 positions.
-  EXPECT_EQ(w->RichEdit1->FindText("\xA4G", 0, 11, lookup::stMatchCase), 9);
+  EXPECT_EQ(w->RichEdit1->FindText(lookup::ModelText{"\xA4G", {}}, 0, 11, lookup::stMatchCase), 9);
   EXPECT_EQ(w->RichEdit1->ViewLineStart(1), 9);
   EXPECT_EQ(w->RichEdit1->ViewLineFromPosition(10), 1);
 }
@@ -158,14 +158,14 @@ TEST(Win32RichEdit, LoadGivesTheCoreLoadersTextAndLiftsTheLimitOnlyWhenItSucceed
     Window w = CreateWithTable("");
     w->RichEdit1->Lines->LoadFromFile(path);
     const lookup::TableText table = lookup::LoadTableFile(path);
-    EXPECT_EQ(w->RichEdit1->Text(), table.big5);
-    EXPECT_EQ(ModelText(*w.form), table.big5);
+    EXPECT_EQ(w->RichEdit1->Text(), table.model.big5);
+    EXPECT_EQ(ModelText(*w.form), table.model.big5);
     EXPECT_EQ(View(*w.form).TextLimit(), lookup::kMaxTextPositions);
   }
   {
     SCOPED_TRACE("the bundled table");
-    Window w = CreateWithTable(lookup::LoadTableFile(BundledTablePath()).big5);
-    EXPECT_EQ(w->RichEdit1->Text(), lookup::LoadTableFile(BundledTablePath()).big5);
+    Window w = CreateWithTable(lookup::LoadTableFile(BundledTablePath()).model.big5);
+    EXPECT_EQ(w->RichEdit1->Text(), lookup::LoadTableFile(BundledTablePath()).model.big5);
     EXPECT_EQ(View(*w.form).TextLimit(), lookup::kMaxTextPositions);
   }
   {
@@ -477,7 +477,7 @@ TEST(Win32RichEdit, TheModelFollowsTextPutIntoTheControlDirectly) {
 // A lookup asks the control about the lines of its occurrences alone: one line and one line
 // start for each, however long the table.
 TEST(Win32RichEdit, ALookupAsksTheControlOnlyAboutTheLinesOfItsOccurrences) {
-  std::string table = lookup::LoadTableFile(BundledTablePath()).big5;
+  std::string table = lookup::LoadTableFile(BundledTablePath()).model.big5;
   for (int i = 0; i < 3; ++i)
     table += "\r\n" + table;
   Window w = CreateWithTable(table);

@@ -218,12 +218,14 @@ CoreResult CoreLookup(TForm1& form, const std::u16string& query) {
     return static_cast<std::size_t>(line) < wraps.size() ? wraps[static_cast<std::size_t>(line)]
                                                          : std::vector<Position>{};
   });
-  view.SetText(ModelText(form));
+  std::u16string shown; // the control's text, each character as it is
+  for (const Paragraph& p : paragraphs)
+    shown += (p.start ? u"\r\n" : u"") + p.text;
+  view.SetText(std::u16string_view(shown));
   lookup::MemoryList list;
   lookup::RunLookup(view, query, list);
   CoreResult result;
-  for (const std::string& line : list.items)
-    result.lines.push_back(lookup::big5::Decode(line));
+  result.lines = list.items;
   result.selStart = view.SelStart();
   result.selLength = view.SelLength();
   return result;
