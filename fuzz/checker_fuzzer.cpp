@@ -1,12 +1,14 @@
 // Fuzz target for the table checker: any bytes as a table. Every finding stands on a line of
-// the text the program loads, at a column of that line or just past its end, and formats in
-// both languages as one line of UTF-8; checking again finds the same.
+// the text the program loads, at a column of that line or just past its end (an empty table's
+// at 1:1), and formats in both languages as one line of UTF-8; the table read a few bytes at a
+// time gives the same findings as read whole, and asking for code page 950 only adds findings.
 #include "checker/table_check.h"
 #include "fuzz/check.h"
 #include "lookup/big5.h"
 #include "lookup/table_file.h"
 #include "lookup/view_map.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -31,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<checker::Finding> findings = checker::CheckContent(content);
   for (const checker::Finding& f : findings) {
+    if (f.fault == checker::Fault::EmptyTable) {
+      FUZZ_CHECK(f.line == 1 && f.column == 1 && findings.size() == 1);
+      continue;
+    }
     FUZZ_CHECK(f.line >= 1 && f.line <= static_cast<std::int64_t>(lengths.size()));
     FUZZ_CHECK(f.column >= 1 && f.column <= lengths[f.line - 1] + 1);
     for (const auto language : {checker::Language::English, checker::Language::Chinese}) {
@@ -40,10 +46,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(lookup::big5::ToUtf8(lookup::big5::FromUtf8(line)) == line);
     }
   }
-  const std::vector<checker::Finding> again = checker::CheckContent(content);
+  for (std::size_t i = 1; i < findings.size(); ++i)
+    FUZZ_CHECK(findings[i - 1].line <= findings[i].line);
+
+  // Read in pieces of a few bytes: lines, breaks and sequences cut anywhere.
+  struct PieceSource : checker::Source {
+    std::string_view content;
+    std::size_t at = 0, piece = 1;
+    std::size_t Read(char* buffer, std::size_t size) override {
+      const std::size_t n = std::min({size, piece, content.size() - at});
+      std::copy_n(content.data() + at, n, buffer);
+      at += n;
+      return n;
+    }
+    void Rewind() override { at = 0; }
+  } source;
+  source.content = content;
+  source.piece = size ? 1 + data[0] % 7 : 1;
+  std::vector<checker::Finding> again;
+  checker::Check(source, {}, [&again](const checker::Finding& f) { again.push_back(f); });
   FUZZ_CHECK(again.size() == findings.size());
   for (std::size_t i = 0; i < again.size(); ++i)
     FUZZ_CHECK(again[i].line == findings[i].line && again[i].column == findings[i].column &&
-               again[i].fault == findings[i].fault && again[i].subject == findings[i].subject);
+               again[i].fault == findings[i].fault && again[i].subject == findings[i].subject &&
+               again[i].fix == findings[i].fix && again[i].other == findings[i].other);
+
+  checker::Options big5;
+  big5.big5 = true;
+  std::size_t lacking = 0;
+  const std::vector<checker::Finding> withBig5 = checker::CheckContent(content, big5);
+  for (const checker::Finding& f : withBig5)
+    lacking += f.fault == checker::Fault::NotInCodePage;
+  FUZZ_CHECK(withBig5.size() == findings.size() + lacking);
   return 0;
 }

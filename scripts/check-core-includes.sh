@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The core (lookup/) builds without a window and on every system: it includes nothing of the
-# window layer (framework/) nor of the test doubles (testing/), and only its system back ends
-# (*_icu, *_posix, *_win32) include anything beyond the C++ standard library. The test doubles
-# (testing/) keep the core's rules but may include each other. Prints each include that breaks
-# this; fails on any.
+# window layer (framework/), of the test doubles (testing/) nor of the table checker (checker/),
+# and only its system back ends (*_icu, *_posix, *_win32) include anything beyond the C++
+# standard library. The test doubles (testing/) keep the core's rules but may include each
+# other; so does the table checker (checker/), which builds on the core. Prints each include
+# that breaks this; fails on any.
 # Usage: scripts/check-core-includes.sh [source root, default the repository]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,10 +25,13 @@ while IFS= read -r file; do
     elif [[ $header == testing/* && $room != testing ]]; then
       echo "${file#"$root"/}:$line: the core includes a test double: $header"
       status=1
+    elif [[ $header == checker/* && $room != checker ]]; then
+      echo "${file#"$root"/}:$line: the core includes the table checker: $header"
+      status=1
     elif [[ $include =~ \< && $backend == 0 && $standard != *" $header "* ]]; then
       echo "${file#"$root"/}:$line: includes a system header outside the back ends: $header"
       status=1
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done < <(find "$root/lookup" "$root/testing" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+done < <(find "$root/lookup" "$root/testing" "$root/checker" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 exit $status

@@ -2,8 +2,8 @@
 # The window layer's parts stay apart: the shared part (framework/*.h, framework/*.cpp) includes
 # no platform header, only its own headers, the core's and the C++ standard library's; and the
 # two platform layers (framework/qt/, framework/win32/) never include each other; and the window
-# (framework/, app/) includes none of the tests' doubles (testing/). Prints each include that
-# breaks this; fails on any.
+# (framework/, app/) includes none of the tests' doubles (testing/) and nothing of the table
+# checker (checker/). Prints each include that breaks this; fails on any.
 # Usage: scripts/check-layer-includes.sh [source root, default the repository]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,8 +23,8 @@ while IFS= read -r file; do
     header=$(header_of "$include")
     if [[ $include =~ \< ]]; then
       [[ $standard == *" $header "* ]] && continue
-    elif [[ $header =~ ^framework/[^/]+\.h$ || $header == lookup/* ]]; then
-      continue
+    elif [[ $header =~ ^framework/[^/]+\.h$ || $header == lookup/* || $header == checker/* ]]; then
+      continue # the table checker: below
     fi
     echo "${file#"$root"/}:$line: the shared window layer includes a platform header: $header"
     status=1
@@ -51,6 +51,9 @@ while IFS= read -r file; do
     header=$(header_of "$include")
     if [[ $header == testing/* ]]; then
       echo "${file#"$root"/}:$line: the program includes a test double: $header"
+      status=1
+    elif [[ $header == checker/* ]]; then
+      echo "${file#"$root"/}:$line: the window includes the table checker: $header"
       status=1
     fi
   done < <(includes "$file")

@@ -33,13 +33,15 @@ cat >"$tree/app/Unit1.cpp" <<'SOURCE'
 #include "app/Unit1.h"
 #include "lookup/lookup_scan.h"
 #include "testing/memory_view.h"
+#include "checker/syllables.h"
 SOURCE
 expected="framework/shared.cpp:2: the shared window layer includes a platform header: windows.h
 framework/shared.h:4: the shared window layer includes a platform header: QString
 framework/shared.h:5: the shared window layer includes a platform header: framework/win32/win32.h
 framework/qt/a.cpp:4: framework/qt includes framework/win32: framework/win32/controls.h
 framework/win32/b.h:3: framework/win32 includes framework/qt: framework/qt/text.h
-app/Unit1.cpp:3: the program includes a test double: testing/memory_view.h"
+app/Unit1.cpp:3: the program includes a test double: testing/memory_view.h
+app/Unit1.cpp:4: the window includes the table checker: checker/syllables.h"
 report=$(bash "$check" "$tree")
 status=$?
 if [[ $status == 0 || $report != "$expected" ]]; then

@@ -315,7 +315,7 @@ CASES
   [[ ! -s $work/cmd.out ]] || { fail "--check prints on a clean table"; cat "$work/cmd.out" >&2; }
   expect_command env 1 stdout "^$work/faulty.txt:2:2: 一 \(U\+4E00\) in a reading: the Zhuyin symbol is ㄧ" \
     -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 "$launcher" --check "$work/faulty.txt"
-  expect_command env 2 stderr "Cannot open file \"$work/missing.txt\"" LC_ALL=C "$launcher" --check \
+  expect_command env 2 stderr "^$work/missing.txt: No such file or directory$" LC_ALL=C "$launcher" --check \
     "$work/missing.txt"
   (cd "$work/own" && "$launcher" --check) || fail "--check without a file does not check ./phonetic.txt clean"
 

@@ -115,11 +115,47 @@ check_checker() { # <folder>
     fail "zhuyin-check.exe is not a console program: $(grep '^Subsystem' <<<"$dump")"
   (cd "$1" && wine_run zhuyin-check.exe) || fail "zhuyin-check.exe finds faults in the bundled table"
   printf 'ㄅ一ㄢ=邊\r\n' >"$work/faulty.txt"
-  out=$(cd "$work" && wine_run "$1/zhuyin-check.exe" faulty.txt | tr -d '\r') &&
+  out=$(cd "$work" && wine_run "$1/zhuyin-check.exe" --utf8 faulty.txt | tr -d '\r') &&
     fail "zhuyin-check.exe exits with 0 on a fault"
   [ "$out" = "faulty.txt:1:2: 一 (U+4E00) in a reading: the Zhuyin symbol is ㄧ (U+3127)" ] ||
     fail "zhuyin-check.exe says: $out"
-  echo "ok: zhuyin-check.exe checks the table beside it clean and names a planted fault"
+  # Through a pipe: the ANSI code page without a console (950 on a Traditional Chinese
+  # system), each character it lacks as its code point; UTF-8 with --utf8; /? is the help; a
+  # missing file is named once, the system's text after it.
+  printf 'ㄅ一ㄢ=邊한\r\n' >"$work/lacking.txt"
+  out=$(cd "$work" && LANG=zh_TW.UTF-8 LC_ALL=zh_TW.UTF-8 wine_run "$1/zhuyin-check.exe" --big5 lacking.txt |
+    iconv -f BIG5 -t UTF-8 | tr -d '\r' || true)
+  [ "$out" = "lacking.txt:1:2: 注音裡的 一 (U+4E00) 不是注音符號：應為 ㄧ (U+3127)
+lacking.txt:1:6: U+D55C (U+D55C)：這個字沒有 Big5 碼，表格存成 Big5 時會失去它" ] ||
+    fail "zhuyin-check.exe under code page 950 writes: $out"
+  out=$(cd "$work" && LANG=zh_TW.UTF-8 LC_ALL=zh_TW.UTF-8 wine_run "$1/zhuyin-check.exe" --utf8 --big5 lacking.txt |
+    tr -d '\r' || true)
+  [ "$out" = "lacking.txt:1:2: 注音裡的 一 (U+4E00) 不是注音符號：應為 ㄧ (U+3127)
+lacking.txt:1:6: 한 (U+D55C)：這個字沒有 Big5 碼，表格存成 Big5 時會失去它" ] ||
+    fail "zhuyin-check.exe --utf8 writes: $out"
+  out=$(wine_run "$1/zhuyin-check.exe" '/?' | head -1 | tr -d '\r' || true)
+  [ "$out" = "Usage: zhuyin-check [OPTION...] [FILE...]" ] || fail "zhuyin-check.exe /? says: $out"
+  out=$(cd "$work" && LANG=zh_TW.UTF-8 LC_ALL=zh_TW.UTF-8 wine_run "$1/zhuyin-check.exe" nosuch.txt 2>&1 |
+    iconv -f BIG5 -t UTF-8 | tr -d '\r' || true)
+  [ "$out" = "nosuch.txt: 找不到檔案" ] || fail "zhuyin-check.exe on a missing file says: $out"
+  # Its version information and manifest, as the program's.
+  local block lines=""
+  for block in 040404b0 040904b0; do
+    lines+="translation $block
+$block CompanyName Zhuyin Lookup Project
+$block FileVersion $ZL_VERSION
+$block InternalName zhuyin-check
+$block OriginalFilename zhuyin-check\.exe
+$block ProductVersion $ZL_VERSION
+"
+  done
+  check_version "$1/zhuyin-check.exe" en_US.UTF-8 "${lines}040404b0 FileDescription 注音查詢 表格檢查
+040404b0 ProductName 注音查詢
+040904b0 FileDescription 注音查詢 Zhuyin Lookup table checker
+040904b0 ProductName 注音查詢 Zhuyin Lookup"
+  LC_ALL=C grep -qao '<requestedExecutionLevel level="asInvoker"' "$1/zhuyin-check.exe" ||
+    fail "zhuyin-check.exe holds no manifest"
+  echo "ok: zhuyin-check.exe checks the table beside it clean and names a planted fault, writes the code page a pipe takes, and has its version information and manifest"
 }
 
 # Starts the program with `$@` (in the background) and checks that it came up on the bundled

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lookup::zhuyin {
+namespace checker::zhuyin {
 
 // The Zhuyin symbols ㄅ (U+3105) to ㄩ (U+3129).
 constexpr bool IsSymbol(char32_t c) noexcept { return c >= 0x3105 && c <= 0x3129; }
@@ -19,8 +19,17 @@ constexpr bool IsToneMark(char32_t c) noexcept {
          c == kFirstTone;
 }
 
-// Every syllable without its tone, in code point order; each is a string of Zhuyin symbols.
-const std::vector<std::u16string_view>& Syllables();
+// A syllable without its tone, as a string of Zhuyin symbols, and where it is attested: the
+// bundled table (`source` empty), or a named source and one character it reads so (`example`,
+// the character and its reading as the source writes it).
+struct Syllable {
+  std::u16string_view symbols;
+  std::u16string_view source;
+  std::u16string_view example;
+};
+
+// Every syllable, in code point order of its symbols.
+const std::vector<Syllable>& Syllables();
 bool IsSyllable(std::u16string_view symbols);
 
-} // namespace lookup::zhuyin
+} // namespace checker::zhuyin
