@@ -26,34 +26,10 @@ namespace {
 
 constexpr std::size_t kSize = 16u << 20;
 
-double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
-
-// The bundled table in UTF-8, every tenth character after a line's "=" one the code page lacks
-// (堃, 𠀀, 😀 in turn), repeated and cut after the last whole line within kSize bytes.
-std::string LackingTable() {
-  const std::u16string text = lookup::LoadTableContent(bench::BundledTable())->text;
-  static const std::u16string lacking[] = {u"堃", u"\U00020000", u"\U0001F600"};
-  std::u16string out;
-  std::size_t n = 0;
-  bool afterEq = false;
-  for (const char16_t c : text) {
-    if (c == u'\n' || c == u'\r')
-      afterEq = false;
-    if (afterEq && c >= 0x4E00 && ++n % 10 == 0)
-      out += lacking[(n / 10) % 3];
-    else
-      out += c;
-    if (c == u'=')
-      afterEq = true;
-  }
-  const std::string unit = lookup::big5::ToUtf8(out);
-  std::string table;
-  while (table.size() + unit.size() <= kSize)
-    table += unit;
-  const std::size_t cut = unit.rfind("\r\n", kSize - table.size());
-  if (cut != std::string::npos)
-    table += unit.substr(0, cut + 2);
-  return table;
+// Blocks from the heap and those mapped on their own (the large ones).
+double HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
 }
 
 // Heap in use after `load` made a view of `View`, less before; the view kept until measured.
@@ -71,7 +47,8 @@ double KeptBy(Load load, double* positions, double* widgetText) {
 }
 
 void BM_ModelMemory(benchmark::State& state, bool lacking) {
-  const std::string table = lacking ? LackingTable() : bench::TableOfSize(kSize);
+  const std::string table = lacking ? lookup::big5::ToUtf8(bench::TableWithLackingCharacters(kSize))
+                                    : bench::TableOfSize(kSize);
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("model_memory_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);

@@ -33,12 +33,17 @@ struct Table {
 };
 
 // One table per size, built once and kept: building the 64 MiB table costs far more than a scan.
-Table& TableFor(std::size_t size) {
-  static std::map<std::size_t, std::unique_ptr<Table>> tables;
-  auto& table = tables[size];
+// The bundled table repeated, or that table with characters code page 950 lacks (a "?" each in
+// the text both sides scan).
+Table& TableFor(std::size_t size, bool lacking) {
+  static std::map<std::pair<std::size_t, bool>, std::unique_ptr<Table>> tables;
+  auto& table = tables[{size, lacking}];
   if (!table) {
     table = std::make_unique<Table>();
-    table->view.SetText(bench::TableOfSize(size));
+    if (lacking)
+      table->view.SetText(std::u16string_view(bench::TableWithLackingCharacters(size)));
+    else
+      table->view.SetText(bench::TableOfSize(size));
     table->text = table->view.Text();
   }
   return *table;
@@ -60,7 +65,7 @@ std::size_t CountWithMemmem(const std::string& text, const std::string& needle) 
 
 void BM_Scan(benchmark::State& state, const bench::Query* query) {
   const auto size = static_cast<std::size_t>(state.range(0));
-  Table& table = TableFor(size);
+  Table& table = TableFor(size, query == &bench::LackingQuery());
   lookup::MemoryList list;
   lookup::RunLookup(table.view, query->text, list); // lays the view lines out once, as a first
                                                     // lookup after a load would
@@ -103,10 +108,15 @@ void BM_Scan(benchmark::State& state, const bench::Query* query) {
 }
 
 void RegisterAll() {
-  const std::pair<const char*, const bench::Query*> queries[] = {{"rare", &bench::RareQuery()},
-                                                                 {"common", &bench::CommonQuery()}};
+  // 堃 in the table with characters code page 950 lacks: memmem counts every "?" there.
+  const std::pair<const char*, const bench::Query*> queries[] = {
+      {"rare", &bench::RareQuery()},
+      {"common", &bench::CommonQuery()},
+      {"lacking", &bench::LackingQuery()}};
   for (const auto& [name, query] : queries) {
     for (std::size_t size : kSizes) {
+      if (query == &bench::LackingQuery() && size != (1u << 20) && size != (16u << 20))
+        continue;
       benchmark::RegisterBenchmark(
           ("Scan/" + std::string(name) + "/" + bench::SizeName(size)).c_str(), BM_Scan, query)
           ->Arg(static_cast<std::int64_t>(size))

@@ -133,4 +133,45 @@ std::string SizeName(std::size_t bytes) {
   return std::to_string(bytes >> 10) + "KiB";
 }
 
+std::u16string TableWithLackingCharacters(std::size_t bytes) {
+  const std::u16string text = lookup::big5::Decode(BundledTable());
+  static const std::u16string lacking[] = {u"堃", u"\U00020000", u"\U0001F600"};
+  std::u16string unit;
+  std::size_t n = 0;
+  bool afterEq = false;
+  for (const char16_t c : text) {
+    if (c == u'\n' || c == u'\r')
+      afterEq = false;
+    if (afterEq && c >= 0x4E00 && ++n % 10 == 0)
+      unit += lacking[(n / 10) % 3];
+    else
+      unit += c;
+    if (c == u'=')
+      afterEq = true;
+  }
+  if (unit.size() >= 2 && unit.compare(unit.size() - 2, 2, u"\r\n") != 0)
+    unit += u"\r\n";
+  const std::size_t unitBytes = lookup::big5::ToUtf8(unit).size();
+  std::u16string table;
+  std::size_t size = 0;
+  for (; size + unitBytes <= bytes; size += unitBytes)
+    table += unit;
+  // The rest, line by line.
+  for (std::size_t from = 0; from < unit.size();) {
+    const std::size_t end = unit.find(u"\r\n", from) + 2;
+    const std::size_t lineBytes = lookup::big5::ToUtf8(unit.substr(from, end - from)).size();
+    if (size + lineBytes > bytes)
+      break;
+    table += unit.substr(from, end - from);
+    size += lineBytes;
+    from = end;
+  }
+  return table;
+}
+
+const Query& LackingQuery() {
+  static const Query query{"?", u"堃", 0};
+  return query;
+}
+
 } // namespace bench

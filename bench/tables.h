@@ -28,6 +28,13 @@ const Query& CommonQuery();
 // 的, the most frequent character of written Chinese: a lookup a user makes every day.
 const Query& EverydayQuery();
 
+// The bundled table as text, every tenth character after a line's "=" one that code page 950
+// lacks (堃, 𠀀, 😀 in turn), repeated and cut after the last whole line within `bytes` of its
+// UTF-8.
+std::u16string TableWithLackingCharacters(std::size_t bytes);
+// 堃: in that table every thirtieth character after "=", in the code page nowhere.
+const Query& LackingQuery();
+
 // "64KiB", "16MiB": a size for benchmark names.
 std::string SizeName(std::size_t bytes);
 

@@ -16,6 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # libstdc++, libgcc and winpthread linked in, so a program imports only Windows' own DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Every program linked with SOURCE_DATE_EPOCH set (the commit's time, unless set), which the
+# linker writes as the PE time stamp in place of the time of the link.
+set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_CURRENT_LIST_DIR}/with-source-date-epoch.sh;${CMAKE_CURRENT_LIST_DIR}/..")
 
 # Test programs (ctest, test discovery) run under Wine in a prefix of the build's own, made on
 # first use; see wine-run.sh.

@@ -12,8 +12,10 @@ set -eu
 prefix=$1
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all
-# No .NET or HTML engine installer dialogs while the prefix is made.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No .NET or HTML engine installer dialogs while the prefix is made. Wine's menu builder off,
+# whatever else is overridden: it copies every shortcut a program makes (the installer's) into the
+# desktop's own menus, outside the prefix, where it outlives the prefix.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=};winemenubuilder.exe=d"
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9 # parallel tests: one makes the prefix and starts the server, the others wait

@@ -133,8 +133,21 @@ std::u16string TextModel::TextOf(Position from, Position to) const {
 }
 
 char32_t TextModel::QuestionMarkAt(Position pos) const noexcept {
-  const auto s = std::lower_bound(standIns_.begin(), standIns_.end(), pos,
-                                  [](const StandIn& x, Position p) { return x.at < p; });
+  // A scan asks in text order: from the last answer forward, in doubling steps, where it can.
+  auto from = standIns_.begin(), to = standIns_.end();
+  if (standInHint_ < standIns_.size() && standIns_[standInHint_].at <= pos) {
+    std::size_t below = standInHint_, step = 1; // standIns_[below].at <= pos
+    while (below + step < standIns_.size() && standIns_[below + step].at < pos) {
+      below += step;
+      step *= 2;
+    }
+    from += static_cast<std::ptrdiff_t>(below);
+    to = standIns_.begin() +
+         static_cast<std::ptrdiff_t>(std::min(below + step + 1, standIns_.size()));
+  }
+  const auto s =
+      std::lower_bound(from, to, pos, [](const StandIn& x, Position p) { return x.at < p; });
+  standInHint_ = static_cast<std::size_t>(s - standIns_.begin());
   return s != standIns_.end() && s->at == pos ? s->codePoint : U'?';
 }
 

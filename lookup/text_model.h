@@ -108,6 +108,8 @@ private:
   mutable Position boundaryHint_ = 0;
   // The last answer of the line search, where the next search starts (any value is safe).
   mutable std::size_t lineHint_ = 0;
+  // The last answer of the stand-in search, likewise.
+  mutable std::size_t standInHint_ = 0;
 };
 
 } // namespace lookup

@@ -215,6 +215,13 @@ destdir)
     zcat "$page" | grep -q "^\.TH $(basename "$command" | tr a-z A-Z) 1" ||
       fail "$page is not the page of $(basename "$command")"
   done
+  # Every page a manual page refers to (".BR name (1)") is installed.
+  for page in "$work/root$ZL_PREFIX/$ZL_DATADIR"/man/man1/*.1.gz; do
+    for name in $(zcat "$page" | sed -nE 's/^\.BR ([A-Za-z0-9_.-]+) \(1\).*/\1/p' | sort -u); do
+      [[ -f $work/root$ZL_PREFIX/$ZL_DATADIR/man/man1/$name.1.gz ]] ||
+        fail "$(basename "$page") refers to $name(1), which is not installed"
+    done
+  done
   # The programs find Qt where the system keeps it, through no RUNPATH or RPATH of their own.
   for program in "$work/root$ZL_PREFIX/$program_dir"/* "$work/root$ZL_PREFIX/$ZL_BINDIR/zhuyin-check"; do
     readelf -d "$program" | grep -E '\((RUNPATH|RPATH)\)' &&

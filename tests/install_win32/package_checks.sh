@@ -6,7 +6,8 @@
 #   package_checks.sh installer <build> <work> all|current
 #       silent install for all users or the current user (in the system language of LANG), the
 #       files, the uninstall entry, the shortcut read back and started; installed again over an
-#       older install; silent uninstall leaving nothing, and once more
+#       older install; silent uninstall leaving nothing (the folder it made above its own
+#       included), and once more; in a home of its own, where nothing may appear
 #   package_checks.sh pages     <build> <work>  the installer's first page, and its question when
 #                                               the program is installed already, in Traditional
 #                                               Chinese and in English
@@ -26,8 +27,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 gone() { [ ! -e "$1" ]; }
 program_ended() { ! pgrep -f 'Project1\.exe' >/dev/null; }
 wine_run() { "$ZL_WINE_RUN" "$ZL_WINEPREFIX" "$@"; }
-winpath() { WINEPREFIX=$ZL_WINEPREFIX WINEDEBUG=-all winepath -w "$1" 2>/dev/null; }
-unixpath() { WINEPREFIX=$ZL_WINEPREFIX WINEDEBUG=-all winepath -u "$1" 2>/dev/null; }
+# Through the emulator too, like every Wine run: the first one to start Wine's session would
+# otherwise start it with the menu builder on.
+winpath() { wine_run winepath.exe -w "$1" 2>/dev/null | tr -d '\r'; }
+unixpath() { wine_run winepath.exe -u "$1" 2>/dev/null | tr -d '\r'; }
 listing() { (cd "$1" && ls | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'); }
 # The program's window, found from another process: what its view holds and any error box.
 probe_window() { wine_run "$ZL_PROBE" window 60 | tr -d '\r'; }
@@ -100,6 +103,11 @@ check_folder() { # <folder> [extra file...]
   # Row and column in the program's own words; edits in the view are not saved.
   grep -q '第 N 列 : 第 M 行' "$folder/讀我.txt" && grep -q '不會存檔' "$folder/讀我.txt" ||
     fail "讀我.txt does not name row and column as the program does, or that edits are not saved"
+  # One paragraph a line, which Notepad wraps itself: no line break inside a paragraph, where it
+  # would split a phrase (the field's caption, which a user searches for) from Find.
+  tr -d '\r' <"$folder/讀我.txt" | awk 'length && previous { exit 1 } { previous = length }' ||
+    fail "讀我.txt breaks a paragraph across lines"
+  grep -qF '請輸入欲查詢的中文字' "$folder/讀我.txt" || fail "讀我.txt lacks the field's caption whole"
   grep -q '^MIT License' "$folder/LICENSE.txt" || fail "LICENSE.txt"
   grep -q '^Open Government Data License, version 1.0' "$folder/OGDL-Taiwan-1.0.txt" &&
     grep -q '政府資料開放授權條款－第1版' "$folder/OGDL-Taiwan-1.0.txt" || fail "OGDL-Taiwan-1.0.txt"
@@ -233,15 +241,27 @@ zip)
 installer)
   scope=$4
   rm -rf "$work" && mkdir -p "$work"
+  # In a home of its own, so that what the installer, Wine or a program writes outside the Wine
+  # prefix shows there (Wine's menu builder, left on, would copy the shortcut into the desktop's
+  # menus), and fails the test at its end.
+  home=$work/home
+  mkdir -p "$home"
+  export HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config
   installer=$(echo "$packages"/*.exe)
+  # The folder the install makes above its own, which the uninstaller removes again: none for all
+  # users (Program Files is there), the user's Programs folder for the current user, which a new
+  # user does not have.
   if [ "$scope" = all ]; then
     root=HKLM option=/AllUsers
     folder=$(unixpath 'C:\Program Files\Zhuyin Lookup')
     menu=$ZL_WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
+    created=
   else
     root=HKCU option=/CurrentUser
-    folder=$(unixpath "$(wine_run cmd /c echo '%LOCALAPPDATA%' | tr -d '\r')\\Programs\\Zhuyin Lookup")
+    created=$(wine_run cmd /c echo '%LOCALAPPDATA%' | tr -d '\r')\\Programs
+    folder=$(unixpath "$created\\Zhuyin Lookup")
     menu=$(unixpath "$(wine_run cmd /c echo '%APPDATA%' | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
+    rm -rf "$(unixpath "$created")"
   fi
   # Named as the program is in the installer's language.
   case ${LANG:-} in zh_TW*) link=$menu/$ZL_SHORTCUT_NAME.lnk ;; *) link=$menu/$ZL_SHORTCUT_NAME_EN.lnk ;; esac
@@ -263,7 +283,7 @@ installer)
   kib=$(sed -n 's/^EstimatedSize REG_DWORD //p' <<<"$values")
   [ -n "$kib" ] && [ "$kib" -ge $((size * 9 / 10)) ] && [ "$kib" -le $((size * 11 / 10 + 4)) ] ||
     fail "EstimatedSize ${kib:-missing} for a folder of $size KiB"
-  [ "$(grep -v '^EstimatedSize ' <<<"$values" | LC_ALL=C sort)" = "$(LC_ALL=C sort <<EOF
+  [ "$(grep -v '^EstimatedSize ' <<<"$values" | LC_ALL=C sort)" = "$(grep . <<EOF | LC_ALL=C sort
 DisplayIcon REG_SZ $want\Project1.exe,0
 DisplayName REG_SZ $name
 DisplayVersion REG_SZ $ZL_VERSION
@@ -273,6 +293,7 @@ NoRepair REG_DWORD 1
 Publisher REG_SZ Zhuyin Lookup Project
 QuietUninstallString REG_SZ "$want\Uninstall.exe" /S
 UninstallString REG_SZ "$want\Uninstall.exe"
+${created:+CreatedFolder REG_SZ $created}
 EOF
 )" ] || fail "the uninstall entry"
 
@@ -311,6 +332,8 @@ EOF
   wait_until 60 gone "$folder" || true # what is left is named below
   left_over() {
     [ ! -e "$folder" ] || fail "left behind: $(find "$folder")"
+    [ -z "$created" ] || [ ! -e "$(unixpath "$created")" ] || fail "the folder $created is left"
+    [ -e "$(dirname "$folder")" ] || [ -n "$created" ] || fail "$(dirname "$folder") is gone"
     [ ! -e "$link" ] || fail "the shortcut is left"
     local key
     for key in "$entry" "Software\\$ZL_REGISTRY_KEY"; do
@@ -321,6 +344,8 @@ EOF
   # Uninstalled twice: the uninstaller of an install since removed, run in its folder again.
   wine_run "$work/Uninstall-copy.exe" /S "_?=$want" || fail "the second uninstall failed"
   left_over
+  outside=$(cd "$home" && find . -mindepth 1)
+  [ -z "$outside" ] || fail "written outside the Wine prefix, into the home: $outside"
   ;;
 
 pages)
