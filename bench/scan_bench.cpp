@@ -1,11 +1,13 @@
 // The lookup scan on tables of 64 KiB to 64 MiB beside memmem counting the same query over the
-// same bytes, timed in the same iterations; a summary of the ratios and of the growth with size.
+// same bytes, timed in the same iterations, on the program's own path: the core's table view
+// over a text widget (WidgetView), the widget held in memory; a summary of the ratios and of the growth with size.
 // For the README's figures, repetitions interleaved so that a busy moment of a shared machine
 // does not fall on one size alone:
 //   scan_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include "bench/tables.h"
 #include "lookup/lookup_scan.h"
 #include "testing/memory_view.h"
+#include "testing/memory_widget.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,14 +24,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The view wraps as a narrow window would, so that rows need the view-line index.
-constexpr lookup::Position kWrapWidth = 48;
+// The widget wraps as a narrow window would (24 characters, 48 positions of Chinese text), so
+// that rows need its view lines; its paragraphs end in LF, as a text document's do.
+constexpr std::int64_t kWrapUnits = 24;
 
 constexpr std::size_t kSizes[] = {64u << 10, 1u << 20, 4u << 20, 16u << 20, 64u << 20};
 
 struct Table {
   std::string text; // the view's text: the bytes both sides scan
-  lookup::MemoryView view{kWrapWidth};
+  lookup::MemoryWidget view{u"\n", kWrapUnits};
 };
 
 // One table per size, built once and kept: building the 64 MiB table costs far more than a scan.
@@ -41,7 +44,7 @@ Table& TableFor(std::size_t size, bool lacking) {
   if (!table) {
     table = std::make_unique<Table>();
     if (lacking)
-      table->view.SetText(std::u16string_view(bench::TableWithLackingCharacters(size)));
+      table->view.Edit(0, 0, bench::TableWithLackingCharacters(size)); // as pasted
     else
       table->view.SetText(bench::TableOfSize(size));
     table->text = table->view.Text();
@@ -67,8 +70,8 @@ void BM_Scan(benchmark::State& state, const bench::Query* query) {
   const auto size = static_cast<std::size_t>(state.range(0));
   Table& table = TableFor(size, query == &bench::LackingQuery());
   lookup::MemoryList list;
-  lookup::RunLookup(table.view, query->text, list); // lays the view lines out once, as a first
-                                                    // lookup after a load would
+  lookup::RunLookup(table.view, query->text, list); // asks the widget about the lines once, as a
+                                                    // first lookup after a load would
   double scan = 0, baseline = 0;
   std::size_t baselineCount = 0;
   bool baselineFirst = false;

@@ -10,7 +10,8 @@
 // units), what it makes of a break it is given (bits 5-6: CR, LF, CR LF) and whether the view
 // asks about the paragraphs' lines ahead of need (bit 7); then UTF-16 units
 // until a 0xFF 0xFF pair, then the edits, 4 bytes each: where (scaled to the text), how many
-// units go (% 5), and two units to put in. A unit is one byte standing for a character of
+// units go (% 5; with bit 7, the widget does not tell the edit's range; with bit 6, a further
+// edit follows before the view is asked anything), and two units to put in. A unit is one byte standing for a character of
 // kUnits (a byte below 0xC0), or two bytes of a code unit as it is (little-endian; the first at
 // least 0xC0).
 #include "fuzz/check.h"
@@ -74,22 +75,29 @@ bool IsSurrogatePair(const std::u16string& t, std::size_t i) {
 }
 
 // Every offset of the paragraph's text and of its Big5, through the view, against the
-// character boundaries found by encoding each prefix. The paragraph starts at widget position
-// `start` and its table line at Big5 position `big5Start`.
+// character boundaries found by encoding each code point alone: the paragraph's Big5 must be
+// their concatenation. The paragraph starts at widget position `start` and its table line at
+// Big5 position `big5Start`.
 void CheckMap(lookup::WidgetView& view, const std::u16string& text, std::int64_t start,
               Position big5Start) {
   const std::string big5 = lookup::big5::Encode(text);
   std::vector<std::size_t> u16Of(big5.size() + 1, SIZE_MAX); // boundary Big5 offset -> UTF-16
   std::vector<Position> big5Of(text.size() + 1, -1);         // boundary UTF-16 offset -> Big5
+  std::string joined;
   for (std::size_t i = 0;;) {
-    const std::size_t b = lookup::big5::Encode(text.substr(0, i)).size();
+    const std::size_t b = joined.size();
     FUZZ_CHECK(b <= big5.size());
     u16Of[b] = i;
     big5Of[i] = static_cast<Position>(b);
     if (i == text.size())
       break;
-    i += IsSurrogatePair(text, i) ? 2 : 1;
+    const std::size_t units = IsSurrogatePair(text, i) ? 2 : 1;
+    const std::string one = lookup::big5::Encode(text.substr(i, units));
+    FUZZ_CHECK(one.size() == 1 || one.size() == 2); // one character
+    joined += one;
+    i += units;
   }
+  FUZZ_CHECK(joined == big5);
   FUZZ_CHECK(u16Of[big5.size()] == text.size()); // one character per code point, to the end
   // Forward, as a scan asks, then backwards, each offset standing for the last boundary before.
   for (int pass = 0; pass < 2; ++pass) {
@@ -167,14 +175,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (step == edits)
       break;
 
-    // The next edit.
-    const std::size_t at = in.Byte() * (text.size() + 1) / 256;
-    const std::size_t removed = std::min<std::size_t>(in.Byte() % 5, text.size() - at);
-    std::u16string added;
-    added += in.Unit();
-    added += in.Unit();
-    text.replace(at, removed, added);
-    widget.Edit(static_cast<std::int64_t>(at), static_cast<std::int64_t>(removed), added);
+    // The next edits.
+    for (bool more = true; more;) {
+      const std::size_t at = in.Byte() * (text.size() + 1) / 256;
+      const std::uint8_t how = in.Byte();
+      const std::size_t removed = std::min<std::size_t>(how % 5, text.size() - at);
+      std::u16string added;
+      added += in.Unit();
+      added += in.Unit();
+      text.replace(at, removed, added);
+      widget.SetTellsRanges(!(how & 0x80));
+      widget.Edit(static_cast<std::int64_t>(at), static_cast<std::int64_t>(removed), added);
+      more = (how & 0x40) && in.More();
+    }
   }
   return 0;
 }

@@ -124,26 +124,47 @@ std::optional<WidgetText::Edit> WidgetText::Update(std::u16string now) {
   while (suffix < common - prefix &&
          now[now.size() - 1 - suffix] == text_[text_.size() - 1 - suffix])
     ++suffix;
+  const std::size_t oldSize = text_.size();
+  text_ = std::move(now);
+  return Take(prefix, oldSize - suffix, oldSize);
+}
+
+WidgetText::Edit WidgetText::Update(std::int64_t start, std::int64_t oldEnd,
+                                    std::u16string_view replacement) {
+  const std::size_t oldSize = text_.size();
+  const auto size = static_cast<std::int64_t>(oldSize);
+  const auto from = static_cast<std::size_t>(std::clamp<std::int64_t>(start, 0, size));
+  const auto to = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(oldEnd, static_cast<std::int64_t>(from), size));
+  text_.replace(from, to - from, replacement);
+  return Take(from, to, oldSize);
+}
+
+WidgetText::Edit WidgetText::Take(std::size_t prefix, std::size_t oldChangeEnd,
+                                  std::size_t oldSize) {
+  // text_ is the new text; starts_ are still the old text's, whose [0, prefix) and
+  // [oldChangeEnd, oldSize) the new one keeps.
   // The paragraphs from the one before the first change to the one holding its end are split
   // again. Stepping back one character keeps a CR before the change with the LF that may now
   // follow it; the old range ends after a break that lies in the common tail, so that what
   // follows it starts a paragraph in both texts.
   const std::size_t first = ParagraphOf(static_cast<std::int64_t>(prefix > 0 ? prefix - 1 : 0));
-  const std::size_t last = ParagraphOf(static_cast<std::int64_t>(text_.size() - suffix));
+  const std::size_t last = ParagraphOf(static_cast<std::int64_t>(oldChangeEnd));
   const std::int64_t start = starts_[first];
   const bool toEnd = last + 1 == starts_.size();
   const std::int64_t delta =
-      static_cast<std::int64_t>(now.size()) - static_cast<std::int64_t>(text_.size());
+      static_cast<std::int64_t>(text_.size()) - static_cast<std::int64_t>(oldSize);
   const std::int64_t newEnd =
-      (toEnd ? static_cast<std::int64_t>(text_.size()) : starts_[last + 1]) + delta;
+      (toEnd ? static_cast<std::int64_t>(oldSize) : starts_[last + 1]) + delta;
 
   std::vector<std::int64_t> inserted;
-  AppendBreaks(now, static_cast<std::size_t>(start), static_cast<std::size_t>(newEnd), inserted);
+  AppendBreaks(text_, static_cast<std::size_t>(start), static_cast<std::size_t>(newEnd), inserted);
   if (!toEnd) {
     // The break before the next paragraph, which stays; it is there by the choice of `last`.
     if (inserted.empty() || inserted.back() != newEnd) {
       const Position lines = static_cast<Position>(starts_.size());
-      Assign(std::move(now));
+      starts_.assign(1, 0);
+      AppendBreaks(text_, 0, text_.size(), starts_);
       return Edit{0, lines, Encoded()};
     }
     inserted.pop_back();
@@ -151,7 +172,8 @@ std::optional<WidgetText::Edit> WidgetText::Update(std::u16string now) {
   Edit edit;
   edit.first = static_cast<Position>(first);
   edit.count = static_cast<Position>(last - first + 1);
-  edit.lines = JoinedModelText(now, start, inserted, toEnd ? newEnd : TextEndBefore(now, newEnd));
+  edit.lines =
+      JoinedModelText(text_, start, inserted, toEnd ? newEnd : TextEndBefore(text_, newEnd));
 
   starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                 starts_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
@@ -160,8 +182,56 @@ std::optional<WidgetText::Edit> WidgetText::Update(std::u16string now) {
     *it += delta;
   starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(first) + 1, inserted.begin(),
                  inserted.end());
-  text_ = std::move(now);
   return edit;
+}
+
+// --- KeptAnswers ---
+
+std::size_t KeptAnswers::LowerBound(std::int64_t key) noexcept {
+  const std::size_t n = kept_.size();
+  std::size_t lo = 0, hi = n;
+  if (hint_ < n && kept_[hint_].first <= key) {
+    // Steps of doubling length from the last answer found, to one whose key is not less.
+    lo = hint_;
+    hi = lo + 1;
+    for (std::size_t step = 1; hi < n && kept_[hi].first < key; step *= 2) {
+      lo = hi;
+      hi = lo + step;
+    }
+    hi = std::min(hi, n);
+  }
+  const auto at = std::lower_bound(
+      kept_.begin() + static_cast<std::ptrdiff_t>(lo),
+      kept_.begin() + static_cast<std::ptrdiff_t>(hi), key,
+      [](const std::pair<std::int64_t, std::int64_t>& a, std::int64_t k) { return a.first < k; });
+  hint_ = static_cast<std::size_t>(at - kept_.begin());
+  return hint_;
+}
+
+const std::int64_t* KeptAnswers::Find(std::int64_t key) noexcept {
+  const std::size_t at = LowerBound(key);
+  return at < kept_.size() && kept_[at].first == key ? &kept_[at].second : nullptr;
+}
+
+void KeptAnswers::Add(std::int64_t key, std::int64_t value) {
+  const std::size_t at = LowerBound(key);
+  if (at < kept_.size() && kept_[at].first == key)
+    return;
+  kept_.insert(kept_.begin() + static_cast<std::ptrdiff_t>(at), {key, value});
+}
+
+void KeptAnswers::ForgetFrom(std::int64_t key) noexcept {
+  kept_.resize(key == INT64_MIN ? 0 : LowerBound(key));
+  hint_ = 0;
+}
+
+void KeptAnswers::ForgetFromValue(std::int64_t value) noexcept {
+  const auto from = std::partition_point(kept_.begin(), kept_.end(),
+                                         [value](const std::pair<std::int64_t, std::int64_t>& a) {
+                                           return a.second >= 0 && a.second < value;
+                                         });
+  kept_.erase(from, kept_.end());
+  hint_ = 0;
 }
 
 } // namespace lookup

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lookup {
@@ -54,6 +55,30 @@ private:
   LinePoint point_;
 };
 
+// Answers about positions or view lines, kept in order of their keys: a lookup asks in text
+// order, so each answer is found, and each new one added, a few steps from the one before,
+// without hashing; and an edit forgets only the answers from where it begins.
+class KeptAnswers {
+public:
+  // The value kept for `key`, or nullptr (valid until the next Add or Forget).
+  const std::int64_t* Find(std::int64_t key) noexcept;
+  // Keeps `value` for `key`; a key kept already keeps its value.
+  void Add(std::int64_t key, std::int64_t value);
+  // Forgets every answer whose key is at least `key`; all of them by default.
+  void ForgetFrom(std::int64_t key = INT64_MIN) noexcept;
+  // Forgets every answer from the first whose value is negative or at least `value`, for
+  // answers whose values grow with their keys up to the negative ones, which come last.
+  void ForgetFromValue(std::int64_t value) noexcept;
+  std::size_t Size() const noexcept { return kept_.size(); }
+
+private:
+  // The first answer whose key is not less than `key`, searched from the last one found.
+  std::size_t LowerBound(std::int64_t key) noexcept;
+
+  std::vector<std::pair<std::int64_t, std::int64_t>> kept_; // ascending keys
+  std::size_t hint_ = 0;
+};
+
 // A widget's whole text as one string (UTF-16), split into paragraphs, the model's table lines:
 // each CR LF, lone CR and lone LF ends one, as the widget holds it. Kept in step with the
 // widget's text by comparing it with the text read before.
@@ -75,6 +100,9 @@ public:
   };
   // Takes the widget's text as it is now; nothing when it is the same.
   std::optional<Edit> Update(std::u16string now);
+  // Takes an edit whose range the widget told: [start, oldEnd) of the text before it (clamped)
+  // replaced by `replacement`; the rest of the text is as it was.
+  Edit Update(std::int64_t start, std::int64_t oldEnd, std::u16string_view replacement);
 
   std::size_t ParagraphCount() const noexcept { return starts_.size(); }
   // The paragraph holding widget position `pos` (clamped); a position inside a break belongs
@@ -86,6 +114,9 @@ public:
   std::u16string_view Paragraph(std::size_t paragraph) const noexcept;
 
 private:
+  // The edit, text_ being the new text and starts_ the old text's: the texts agree before
+  // `prefix` and from `oldChangeEnd` of the old text (of `oldSize` units) on.
+  Edit Take(std::size_t prefix, std::size_t oldChangeEnd, std::size_t oldSize);
   // Starts of the paragraphs of text_[from, to), each after a break; `to` at a paragraph end.
   void FindBreaks(std::size_t from, std::size_t to, std::vector<std::int64_t>& starts) const;
 

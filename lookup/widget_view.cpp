@@ -7,6 +7,7 @@
 #include "lookup/text_rules.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lookup {
 namespace {
@@ -44,6 +45,7 @@ bool WidgetView::Replace(const std::u16string& text, ModelText model) {
   } catch (...) {
     replacing_ = false;
     textChanged_ = true;
+    changed_.reset();
     ForgetPlaces();
     throw;
   }
@@ -54,6 +56,7 @@ bool WidgetView::Replace(const std::u16string& text, ModelText model) {
   shown_.Assign(std::move(shown));
   model_.Assign(whole ? std::move(model) : shown_.Encoded());
   textChanged_ = false;
+  changed_.reset();
   ForgetPlaces();
   paragraphLine_.clear();
   return whole;
@@ -80,41 +83,99 @@ void WidgetView::LoadTable(const std::string& path) {
 void WidgetView::WidgetTextChanged() noexcept {
   if (replacing_)
     return;
+  // The answers about the lines before the edit stay; which they are, the model learns when it
+  // takes the edit in, before any of them is used.
   textChanged_ = true;
-  ForgetPlaces();
+  changed_.reset();
+  map_.Forget();
+}
+
+void WidgetView::WidgetTextChanged(const WidgetEdit& edit) noexcept {
+  if (replacing_)
+    return;
+  const std::int64_t s = edit.start, r = std::max<std::int64_t>(edit.removed, 0),
+                     a = std::max<std::int64_t>(edit.added, 0);
+  if (!textChanged_) {
+    changed_ = Changed{s, s + r, s + a};
+  } else if (changed_) {
+    // One range for both: what this edit replaced beyond the range so far was the model's text
+    // there, shifted by what the range so far added.
+    Changed& c = *changed_;
+    const std::int64_t oldEnd = s + r <= c.newEnd ? c.oldEnd : c.oldEnd + (s + r - c.newEnd);
+    const std::int64_t newEnd = c.newEnd >= s + r ? c.newEnd + a - r : s + a;
+    c = {std::min(c.start, s), oldEnd, std::max(newEnd, s + a)};
+  }
+  textChanged_ = true;
+  map_.Forget();
+}
+
+std::u16string WidgetView::ReadWidgetRange(std::int64_t start, std::int64_t end) {
+  const std::u16string text = ReadWidgetText();
+  const auto size = static_cast<std::int64_t>(text.size());
+  start = std::clamp<std::int64_t>(start, 0, size);
+  end = std::clamp<std::int64_t>(end, start, size);
+  return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+std::int64_t WidgetView::WidgetTextLength() {
+  return static_cast<std::int64_t>(ReadWidgetText().size());
 }
 
 void WidgetView::WidgetLinesChanged() noexcept {
-  lineOf_.clear();
-  lineStart_.clear();
+  lineOf_.ForgetFrom();
+  lineStart_.ForgetFrom();
   paragraphLine_.clear();
 }
 
 void WidgetView::ForgetPlaces() noexcept {
   map_.Forget();
-  lineOf_.clear();
-  lineStart_.clear();
+  lineOf_.ForgetFrom();
+  lineStart_.ForgetFrom();
+}
+
+void WidgetView::ForgetPlacesFrom(std::size_t paragraph) noexcept {
+  // An edit may wrap its first paragraph's lines anew, and moves the lines after it.
+  map_.Forget();
+  const std::int64_t start = shown_.Start(paragraph);
+  lineOf_.ForgetFrom(start);
+  lineStart_.ForgetFromValue(start);
+  paragraphLine_.resize(std::min(paragraphLine_.size(), paragraph));
 }
 
 TextModel& WidgetView::TakeInEdits() {
   if (textChanged_) {
-    // The one way an edit comes in: the widget's text read again and compared with the text
-    // read before; the paragraphs between the first and the last difference replace the
-    // model's lines.
+    // The edits come in by their range, or else by the widget's text read again and compared
+    // with the text read before; either way the paragraphs they touch replace the model's
+    // lines.
     textChanged_ = false;
-    ForgetPlaces();
-    if (const auto edit = shown_.Update(ReadWidgetText())) {
+    map_.Forget();
+    std::optional<WidgetText::Edit> edit;
+    if (const std::optional<Changed> c = std::exchange(changed_, std::nullopt)) {
+      // A range that does not add up to the widget's text is not taken: the whole text is.
+      const auto shownSize = static_cast<std::int64_t>(shown_.Text().size());
+      if (c->start >= 0 && c->start <= c->oldEnd && c->oldEnd <= shownSize &&
+          c->start <= c->newEnd &&
+          WidgetTextLength() == shownSize - (c->oldEnd - c->start) + (c->newEnd - c->start)) {
+        std::u16string replacement = ReadWidgetRange(c->start, c->newEnd);
+        if (static_cast<std::int64_t>(replacement.size()) == c->newEnd - c->start)
+          edit = shown_.Update(c->start, c->oldEnd, replacement);
+      }
+    }
+    if (!edit)
+      edit = shown_.Update(ReadWidgetText());
+    if (edit) {
       model_.ReplaceLines(edit->first, edit->count, edit->lines);
       // The lines of the paragraphs before the edit stay where they were.
-      paragraphLine_.resize(std::min(paragraphLine_.size(), static_cast<std::size_t>(edit->first)));
+      ForgetPlacesFrom(static_cast<std::size_t>(edit->first));
     }
   }
   return model_;
 }
 
 bool WidgetView::AskAheadOfNeed(std::size_t paragraphs) {
-  if (textChanged_)
+  if (textChanged_ && !changed_)
     return false;
+  TakeInEdits();
   const std::size_t total = shown_.ParagraphCount();
   for (; paragraphs > 0 && paragraphLine_.size() < total; --paragraphs)
     paragraphLine_.push_back(WidgetLineOf(shown_.Start(paragraphLine_.size())).line);
@@ -149,21 +210,20 @@ Position WidgetView::Big5Position(std::int64_t widgetPosition) {
 
 Position WidgetView::ViewLineFromPosition(Position pos) {
   const std::int64_t at = WidgetPosition(pos);
-  const auto known = lineOf_.find(at);
-  if (known != lineOf_.end())
-    return known->second;
+  if (const std::int64_t* known = lineOf_.Find(at))
+    return *known;
   // A paragraph whose next one starts on the next view line is that one view line.
   const auto paragraph = static_cast<std::size_t>(
       model_.TableLineFromPosition(std::clamp<Position>(pos, 0, model_.Length())));
   if (paragraph + 1 < paragraphLine_.size() &&
       paragraphLine_[paragraph + 1] == paragraphLine_[paragraph] + 1) {
-    lineStart_.emplace(paragraphLine_[paragraph], shown_.Start(paragraph));
+    lineStart_.Add(paragraphLine_[paragraph], shown_.Start(paragraph));
     return paragraphLine_[paragraph];
   }
   const WidgetLine line = WidgetLineOf(at);
-  lineOf_.emplace(at, line.line);
+  lineOf_.Add(at, line.line);
   if (line.start >= 0)
-    lineStart_.emplace(line.line, line.start);
+    lineStart_.Add(line.line, line.start);
   return line.line;
 }
 
@@ -171,12 +231,11 @@ Position WidgetView::ViewLineStart(Position viewLine) {
   if (viewLine < 0)
     return -1;
   TakeInEdits();
-  auto known = lineStart_.find(viewLine);
-  if (known == lineStart_.end()) {
-    const std::int64_t start = WidgetLineStart(viewLine);
-    known = lineStart_.emplace(viewLine, start).first;
-  }
-  return known->second < 0 ? -1 : Big5Position(known->second);
+  const std::int64_t* known = lineStart_.Find(viewLine);
+  const std::int64_t start = known ? *known : WidgetLineStart(viewLine);
+  if (!known)
+    lineStart_.Add(viewLine, start);
+  return start < 0 ? -1 : Big5Position(start);
 }
 
 // --- selection ---

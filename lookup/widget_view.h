@@ -25,7 +25,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace lookup {
@@ -34,6 +33,14 @@ namespace lookup {
 struct WidgetRange {
   std::int64_t start = 0;
   std::int64_t end = 0;
+};
+
+// An edit as the widget tells it: `removed` units of its text at `start` replaced by `added`
+// units, so that [start, start + added) of the new text is what changed.
+struct WidgetEdit {
+  std::int64_t start = 0;
+  std::int64_t removed = 0;
+  std::int64_t added = 0;
 };
 
 // A view line of the widget, and its first widget position.
@@ -56,8 +63,8 @@ public:
   void SetSelLength(Position length) final;
   void BeginUpdate() final;
   void EndUpdate() final;
-  // The widget's own view lines, each answer kept until the text, or the widget's layout,
-  // changes: a lookup repeated asks the widget nothing.
+  // The widget's own view lines, each answer kept until the widget's layout changes, or an edit
+  // reaches its paragraph or one before it: a lookup repeated asks the widget nothing.
   Position ViewLineFromPosition(Position pos) final;
   Position ViewLineStart(Position viewLine) final;
 
@@ -84,14 +91,20 @@ protected:
   // Asks the widget, ahead of need, the view line of the first position of up to `paragraphs`
   // more paragraphs, top to bottom, so that a lookup need not ask about an occurrence in a
   // paragraph that is one view line: for a widget that lays its text out in the background,
-  // in its idle time. False when every paragraph is asked about, or the text changed since
-  // the model last took it in (the model takes it in at the next lookup, not here).
+  // in its idle time. An edit whose range the widget told is taken in first; false when every
+  // paragraph is asked about, or the text changed by an edit without its range since the model
+  // last took it in (the model takes that in at the next lookup, not here).
   bool AskAheadOfNeed(std::size_t paragraphs);
 
   // --- notices, from the platform ---
   // The widget's text changed (typed, pasted, undone, or put in by another program): the model
   // takes it in when it is next needed. Ignored while Replace gives the widget its text.
+  // Told the edit's range, the model reads only that range of the widget's text and splits
+  // again only the paragraphs it touches; without it (or once any edit since the model last
+  // took them in came without one), it reads the whole text and compares it with the text
+  // read before.
   void WidgetTextChanged() noexcept;
+  void WidgetTextChanged(const WidgetEdit& edit) noexcept;
   // The widget lays its lines out anew (another width, font or wrapping): its answers about
   // them are asked again.
   void WidgetLinesChanged() noexcept;
@@ -99,6 +112,10 @@ protected:
   // --- primitives, one set per platform ---
   // The widget's whole text, its paragraphs ended as it ends them (CR, LF or CR LF).
   virtual std::u16string ReadWidgetText() = 0;
+  // [start, end) of that text (clamped), and its length: for a widget that can give them
+  // without copying the whole text.
+  virtual std::u16string ReadWidgetRange(std::int64_t start, std::int64_t end);
+  virtual std::int64_t WidgetTextLength();
   // Replaces the widget's whole text by `text` (CR LF breaks), as plain text, with the caret
   // and the view at the top and nothing to undo; false when the widget says it did not take
   // it all (WidgetView reads the text back either way).
@@ -134,6 +151,8 @@ private:
   void Show(const Held& selection);
   void ShowSelection(Position start, Position end, bool scroll);
   void ForgetPlaces() noexcept;
+  // After an edit from paragraph `paragraph` on: forgets what was known of the places from it.
+  void ForgetPlacesFrom(std::size_t paragraph) noexcept;
 
   TextModel model_;
   // The widget's text as last read, split into its paragraphs.
@@ -141,11 +160,19 @@ private:
   LineMap map_;
   bool replacing_ = false;
   bool textChanged_ = false;
+  // The range of the edits since the model last took them in, when each was told: the model's
+  // text [start, oldEnd) is the widget's [start, newEnd).
+  struct Changed {
+    std::int64_t start = 0;
+    std::int64_t oldEnd = 0;
+    std::int64_t newEnd = 0;
+  };
+  std::optional<Changed> changed_;
 
   // The widget's answers about its lines: widget position -> view line, view line -> its first
-  // widget position.
-  std::unordered_map<std::int64_t, std::int64_t> lineOf_;
-  std::unordered_map<std::int64_t, std::int64_t> lineStart_;
+  // widget position. An edit forgets those from its first paragraph on.
+  KeptAnswers lineOf_;
+  KeptAnswers lineStart_;
   // The view line of the first position of paragraphs [0, size()), asked ahead of need.
   std::vector<std::int64_t> paragraphLine_;
 

@@ -22,8 +22,12 @@ public:
 
   using WidgetView::AskAheadOfNeed;
 
-  // The user's edit: `removed` units at `at` (both clamped) replaced by `added`.
+  // The user's edit: `removed` units at `at` (both clamped) replaced by `added`, told to the
+  // view with its range, or without it after SetTellsRanges(false).
   void Edit(std::int64_t at, std::int64_t removed, std::u16string_view added);
+  void SetTellsRanges(bool tells) noexcept { tellsRanges_ = tells; }
+  // How often the view read the whole text.
+  int WholeReads() const noexcept { return wholeReads_; }
   // The widget's text as it holds it.
   const std::u16string& Widget() const noexcept { return text_; }
   // The widget takes at most `units` units of a text it is given, and says when it cut one.
@@ -40,7 +44,12 @@ public:
   bool Scrolled() const noexcept { return scrolled_; }
 
 protected:
-  std::u16string ReadWidgetText() override { return text_; }
+  std::u16string ReadWidgetText() override {
+    ++wholeReads_;
+    return text_;
+  }
+  std::u16string ReadWidgetRange(std::int64_t start, std::int64_t end) override;
+  std::int64_t WidgetTextLength() override { return static_cast<std::int64_t>(text_.size()); }
   bool WriteWidgetText(const std::u16string& text) override;
   void AllowLargeText(bool allowed) override { largeText_ = allowed; }
   WidgetRange ReadWidgetSelection() override { return selection_; }
@@ -53,14 +62,19 @@ protected:
   std::int64_t WidgetLineStart(std::int64_t line) override;
 
 private:
-  std::vector<std::int64_t> LineStarts() const;
+  // Every view line's first position, found again after a change of the text or the width, so
+  // that each question is a binary search.
+  const std::vector<std::int64_t>& LineStarts();
 
   std::u16string paragraphEnd_;
   std::int64_t width_;
   std::u16string text_;
+  std::vector<std::int64_t> lineStarts_; // empty until asked after a change
   std::size_t capacity_ = SIZE_MAX;
   WidgetRange selection_;
   int lineQueries_ = 0;
+  int wholeReads_ = 0;
+  bool tellsRanges_ = true;
   int selectionsShown_ = 0;
   bool scrolled_ = false;
   bool largeText_ = false;

@@ -248,6 +248,48 @@ void BM_LookupWindow(benchmark::State& state, std::string table, const bench::Qu
     state.SkipWithError("the lookup found nothing");
 }
 
+// An edit in the middle of the table, then the lookup of the last line's character through the
+// window: one character typed, or 100 table lines pasted; the lookup clicked at once, or after
+// the background work the edit started. The same window for every iteration, each edit adding
+// to the text; beside it, the lookup repeated (Lookup/window/<table>/last_line_from_top).
+void BM_EditThenLookup(benchmark::State& state, std::string table, bool paste,
+                       bool afterBackground) {
+  const bench::Query& query = tables->lastLineQueries.at(table);
+  auto form = CreateWindowIn(tables->dirs.at(table));
+  form->Edit1->setText(QString::fromStdU16String(query.text));
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  Settle();
+  FinishBackgroundLayout(form.ui);
+  QString lines;
+  for (int i = 0; i < 100; ++i)
+    lines += QString::fromUtf8("ㄅㄚ=八巴叭\n");
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTextCursor cursor = form->RichEdit1->textCursor();
+    cursor.setPosition(form->RichEdit1->document()->characterCount() / 2);
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    form->RichEdit1->setTextCursor(cursor);
+    form->RichEdit1->setFocus();
+    Settle();
+    if (paste) {
+      QApplication::clipboard()->setText(lines);
+      form->RichEdit1->paste();
+    } else {
+      QTest::keyClick(form->RichEdit1, Qt::Key_X);
+    }
+    if (afterBackground)
+      FinishBackgroundLayout(form.ui);
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    Settle();
+    state.SetIterationTime(Seconds(Clock::now() - t0));
+  }
+  state.counters["occurrences"] = form->ListBox1->count();
+  if (form->ListBox1->count() == 0)
+    state.SkipWithError("the lookup found nothing");
+}
+
 // The same lookup in the core alone, over the in-memory view.
 void BM_LookupCore(benchmark::State& state, std::string table, const bench::Query* query) {
   lookup::MemoryView view(48);

@@ -197,6 +197,16 @@ void RegisterAll() {
                                  BM_LookupWindow, t, &tables->lastLineQueries.at(t), true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    for (const bool paste : {false, true}) {
+      for (const bool after : {false, true}) {
+        const std::string name = std::string("Edit/") + (paste ? "paste_100_lines" : "type_one") +
+                                 (after ? "/after_background/" : "/at_once/") + t;
+        benchmark::RegisterBenchmark(name.c_str(), BM_EditThenLookup, t, paste, after)
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
   }
   benchmark::RegisterBenchmark("Responsiveness/16MiB", BM_Responsiveness, std::string("16MiB"))
       ->UseManualTime()

@@ -14,6 +14,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QInputDevice>
 #include <QKeyEvent>
@@ -224,6 +225,8 @@ void BM_Responsiveness(benchmark::State& state, std::string table);
 void BM_LookupWindow(benchmark::State& state, std::string table, const bench::Query* query,
                      bool fromTheTop);
 void BM_LookupCore(benchmark::State& state, std::string table, const bench::Query* query);
+void BM_EditThenLookup(benchmark::State& state, std::string table, bool paste,
+                       bool afterBackground);
 // Peak memory (memory_bench.cpp), each case in a fresh process of this program.
 int MeasurePeakMemory(const std::string& kind, const std::string& dir, const ViewGeometry& g);
 long ChildPeak(const std::string& kind, const std::string& table, double* readyMs = nullptr);

@@ -114,27 +114,77 @@ std::u16string TRichEdit::ReadWidgetText() {
   return text;
 }
 
+std::u16string TRichEdit::ReadWidgetRange(std::int64_t start, std::int64_t end) {
+  // The blocks the range touches, each followed by its break as LF (the last block has none).
+  const QTextDocument* doc = document();
+  const std::int64_t length = WidgetTextLength();
+  start = std::clamp<std::int64_t>(start, 0, length);
+  end = std::clamp<std::int64_t>(end, start, length);
+  std::u16string range;
+  for (QTextBlock block = doc->findBlock(static_cast<int>(start));
+       block.isValid() && block.position() < end; block = block.next()) {
+    const QString text = block.text();
+    std::u16string piece(reinterpret_cast<const char16_t*>(text.utf16()),
+                         static_cast<std::size_t>(text.size()));
+    if (block.next().isValid())
+      piece += u'\n';
+    const std::int64_t at = block.position();
+    const auto from = static_cast<std::size_t>(std::max<std::int64_t>(start - at, 0));
+    const auto to = static_cast<std::size_t>(
+        std::min<std::int64_t>(end - at, static_cast<std::int64_t>(piece.size())));
+    if (from < to)
+      range.append(piece, from, to - from);
+  }
+  return range;
+}
+
+std::int64_t TRichEdit::WidgetTextLength() { return document()->characterCount() - 1; }
+
 bool TRichEdit::WriteWidgetText(const std::u16string& text) {
   replacing_ = true;
   setPlainText(AsQString(text));
   replacing_ = false;
+  blockCount_ = document()->blockCount();
   laidOut_ = -1;
   laidOutBlock_ = QTextBlock();
   ResumeLayout();
   return true;
 }
 
-void TRichEdit::OnContentsChange(int position, int, int charsAdded) {
+namespace {
+// The most blocks an edit lays out again at once (a paste of that many short lines takes about
+// a millisecond); a larger one is left to the background layout.
+constexpr int kBlocksLaidOutAtAnEdit = 256;
+} // namespace
+
+void TRichEdit::OnContentsChange(int position, int charsRemoved, int charsAdded) {
   if (replacing_)
     return;
-  BreakLineSeparators(position, charsAdded);
-  // Blocks before the one holding `position` keep their layout.
   const QTextDocument* doc = document();
-  const int first =
-      doc->findBlock(std::clamp(position, 0, doc->characterCount() - 1)).blockNumber();
-  laidOut_ = std::min(laidOut_, first - 1);
+  const int blocks = doc->blockCount();
+  const int added = blocks - blockCount_;
+  blockCount_ = blocks;
+  // Blocks before the one holding `position` keep their layout, and so do those after the last
+  // one the edit touched: only these are laid out again, at once, and the laid-out mark moves
+  // with the blocks the edit added or removed. An edit reaching past the mark, or touching more
+  // blocks than a slice of the background layout takes, sets the mark back to it.
+  const int last = std::max(doc->characterCount() - 1, 0);
+  const int first = doc->findBlock(std::clamp(position, 0, last)).blockNumber();
+  const int lastTouched = doc->findBlock(std::clamp(position + charsAdded, 0, last)).blockNumber();
+  if (laidOut_ >= lastTouched - added && lastTouched - first < kBlocksLaidOutAtAnEdit) {
+    for (QTextBlock block = doc->findBlockByNumber(first); block.isValid(); block = block.next()) {
+      document()->documentLayout()->blockBoundingRect(block);
+      if (block.blockNumber() >= lastTouched)
+        break;
+    }
+    laidOut_ += added;
+  } else {
+    laidOut_ = std::min(laidOut_, first - 1);
+  }
   laidOutBlock_ = QTextBlock();
-  WidgetTextChanged();
+  WidgetTextChanged(lookup::WidgetEdit{position, charsRemoved, charsAdded});
+  // After the notice of the edit, so that the notices come in the order of the edits.
+  BreakLineSeparators(position, charsAdded);
   ResumeLayout();
 }
 

@@ -43,6 +43,8 @@ public:
 protected:
   // --- primitives of lookup::WidgetView ---
   std::u16string ReadWidgetText() override;
+  std::u16string ReadWidgetRange(std::int64_t start, std::int64_t end) override;
+  std::int64_t WidgetTextLength() override;
   bool WriteWidgetText(const std::u16string& text) override;
   lookup::WidgetRange ReadWidgetSelection() override;
   // A lookup's selection is given to the widget once (lookup::WidgetView): moving the widget's
@@ -76,6 +78,7 @@ private:
   void LayOutSlice();
 
   bool replacing_ = false;
+  int blockCount_ = 1; // the document's, at the last edit or replacement
   int layoutWidth_ = -1;
   QBasicTimer layoutTimer_;
   // Blocks [0, laidOut_] are laid out at the widget's width, so their line counts are the

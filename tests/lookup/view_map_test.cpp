@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -183,4 +184,49 @@ TEST(WidgetText, UpdateKeepsTheParagraphsAndTheModelInStepWithEveryEdit) {
       ASSERT_EQ(model.TableLineCount(), static_cast<Position>(fresh.ParagraphCount()));
     }
   }
+}
+
+// The kept answers against a plain map of the same answers, asked in text order, backwards and
+// at random, with answers added in any order and forgotten from a key or from a value.
+TEST(KeptAnswers, AnswerAsAMapDoesInAnyOrderAndForgetFromWhereTheyAreTold) {
+  std::mt19937 random(7);
+  lookup::KeptAnswers kept;
+  std::map<std::int64_t, std::int64_t> plain;
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(kept.Size(), plain.size());
+    for (std::int64_t key = -2; key < 260; ++key) {
+      const std::int64_t* found = kept.Find(key);
+      const auto it = plain.find(key);
+      ASSERT_EQ(found != nullptr, it != plain.end()) << key;
+      if (found) {
+        ASSERT_EQ(*found, it->second) << key;
+      }
+    }
+    for (std::int64_t key = 260; key-- > -2;)
+      ASSERT_EQ(kept.Find(key) != nullptr, plain.count(key) == 1) << key;
+  };
+  // Keys 0, 3, 6, ... valued 10 times the key, added in text order, then others at random; a
+  // key added again keeps its first value.
+  for (std::int64_t key = 0; key < 150; key += 3)
+    kept.Add(key, key * 10), plain.emplace(key, key * 10);
+  for (int i = 0; i < 200; ++i) {
+    const std::int64_t key = static_cast<std::int64_t>(random() % 250);
+    kept.Add(key, key * 10), plain.emplace(key, key * 10);
+  }
+  kept.Add(3, -5);
+  check("added");
+
+  kept.ForgetFrom(120);
+  plain.erase(plain.lower_bound(120), plain.end());
+  check("forgotten from a key");
+
+  kept.Add(500, -1), plain.emplace(500, -1); // a line past the last comes after every other
+  kept.ForgetFromValue(455);
+  plain.erase(plain.lower_bound(46), plain.end()); // values 10 times the keys: 460 and more go
+  check("forgotten from a value");
+
+  kept.ForgetFrom();
+  plain.clear();
+  check("all forgotten");
 }

@@ -77,7 +77,8 @@ TEST(WidgetView, MapsTheWidgetsTextToBig5AndEveryPositionBothWays) {
 }
 
 // An edit that splits a line or joins two, a CR meeting an LF or parted from it, comes into
-// the model; so does it into the view lines, which the widget is asked about again.
+// the model, by its range or by the text compared; so does it into the view lines, which the
+// widget is asked about again.
 TEST(WidgetView, EditsThatSplitOrJoinLinesComeIntoTheModelAndTheViewLines) {
   struct Case {
     const char* name;
@@ -95,20 +96,61 @@ TEST(WidgetView, EditsThatSplitOrJoinLinesComeIntoTheModelAndTheViewLines) {
       {"the whole text replaced", u"a\rb\rc", 0, 5, u"八", B5("八"), 1},
       {"a surrogate pair split by a break", u"\U00020000", 1, 0, u"\r", "?\r\n?", 2},
   };
+  for (const bool tells : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (tells ? ", by its range" : ", compared"));
+      MemoryWidget view;
+      view.SetTellsRanges(tells);
+      Type(view, c.before);
+      view.ViewLineFromPosition(view.GetTextLen()); // answers kept from before the edit
+      view.ViewLineStart(1);
+      const int reads = view.WholeReads();
+      view.Edit(c.at, c.removed, c.added);
+      EXPECT_EQ(U8(view.Text()), U8(c.after));
+      EXPECT_EQ(view.WholeReads(), tells ? reads : reads + 1);
+      EXPECT_EQ(view.ViewLineFromPosition(view.GetTextLen()), c.viewLines - 1);
+      EXPECT_EQ(view.ViewLineStart(c.viewLines), -1);
+      const Position lastStart = view.ViewLineStart(c.viewLines - 1);
+      EXPECT_EQ(U8(view.ReadingAt(lastStart)),
+                U8(lookup::ReadingOf(
+                    std::string_view(view.Text()).substr(static_cast<std::size_t>(lastStart)))));
+    }
+}
+
+// Edits told with their ranges, several before the model takes them in (after the range so far,
+// before it, inside it, across it), come in as one range without the whole text read again, and
+// the model is what a fresh view of the edited text holds.
+TEST(WidgetView, EditsToldByTheirRangesComeInTogetherAsOne) {
+  struct Edit {
+    std::int64_t at, removed;
+    std::u16string added;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Edit> edits;
+  } cases[] = {
+      {"typed one after another", {{3, 0, u"x"}, {4, 0, u"y"}, {5, 0, u"\r"}}},
+      {"the later one before the first", {{9, 0, u"x"}, {1, 1, u"yz"}}},
+      {"the later one far after", {{1, 0, u"x"}, {12, 2, u"\r\r"}}},
+      {"the later one inside the first", {{2, 0, u"abcd"}, {3, 2, u"八"}}},
+      {"the later one across the first", {{4, 1, u"ab"}, {2, 5, u""}}},
+      {"a CR, then an LF after it", {{5, 0, u"\r"}, {6, 0, u"\n"}}},
+      {"all removed, then typed", {{0, 14, u""}, {0, 0, u"ㄅ\r"}}},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryWidget view;
-    Type(view, c.before);
-    view.ViewLineFromPosition(view.GetTextLen()); // answers kept from before the edit
-    view.ViewLineStart(1);
-    view.Edit(c.at, c.removed, c.added);
-    EXPECT_EQ(U8(view.Text()), U8(c.after));
-    EXPECT_EQ(view.ViewLineFromPosition(view.GetTextLen()), c.viewLines - 1);
-    EXPECT_EQ(view.ViewLineStart(c.viewLines), -1);
-    const Position lastStart = view.ViewLineStart(c.viewLines - 1);
-    EXPECT_EQ(U8(view.ReadingAt(lastStart)),
-              U8(lookup::ReadingOf(
-                  std::string_view(view.Text()).substr(static_cast<std::size_t>(lastStart)))));
+    Type(view, u"ㄅ=八\rㄆ=巴\r\U00020000=ab");
+    view.GetTextLen();
+    const int reads = view.WholeReads();
+    for (const Edit& e : c.edits)
+      view.Edit(e.at, e.removed, e.added);
+    MemoryWidget fresh;
+    Type(fresh, view.Widget());
+    EXPECT_EQ(U8(view.Text()), U8(fresh.Text()));
+    EXPECT_EQ(view.WholeReads(), reads);
+    for (Position pos = 0; pos <= fresh.GetTextLen(); ++pos)
+      EXPECT_EQ(view.WidgetPosition(pos), fresh.WidgetPosition(pos)) << pos;
   }
 }
 
@@ -138,6 +180,17 @@ TEST(WidgetView, AsksTheWidgetAboutEachViewLineOnceUntilItsTextOrLayoutChanges) 
   EXPECT_EQ(view.ViewLineStart(1), 10);
   EXPECT_GT(view.LineQueries(), asked);
 
+  // An edit of the last paragraph: the answers about the first stay, the last is asked again.
+  EXPECT_EQ(view.ViewLineFromPosition(12), 1);
+  const int beforeEdit = view.LineQueries();
+  view.Edit(10, 0, u"c");
+  EXPECT_EQ(view.ViewLineFromPosition(6), 0);
+  EXPECT_EQ(view.ViewLineStart(0), 0);
+  EXPECT_EQ(view.LineQueries(), beforeEdit);
+  EXPECT_EQ(view.ViewLineFromPosition(13), 1);
+  EXPECT_EQ(view.ViewLineStart(1), 10);
+  EXPECT_GT(view.LineQueries(), beforeEdit);
+
   view.Edit(0, 0, u"\r");
   EXPECT_EQ(view.ViewLineFromPosition(8), 1);
   EXPECT_EQ(view.ViewLineStart(2), 12);
@@ -148,6 +201,7 @@ TEST(WidgetView, AsksTheWidgetAboutEachViewLineOnceUntilItsTextOrLayoutChanges) 
 // the widget's to answer, and the answers stay those the widget gives.
 TEST(WidgetView, AnswersFromTheParagraphsAskedAheadOfNeedAreTheWidgets) {
   MemoryWidget view(u"\r", 2);
+  view.SetTellsRanges(false);
   Type(view, u"ab\rㄅ=ㄆ\rc\rd");
   // View lines: "ab" | "ㄅ=", "ㄆ" | "c" | "d".
   MemoryWidget fresh(u"\r", 2);
@@ -180,6 +234,17 @@ TEST(WidgetView, AnswersFromTheParagraphsAskedAheadOfNeedAreTheWidgets) {
               fresh.ViewLineStart(fresh.ViewLineFromPosition(pos)))
         << pos;
   }
+
+  // Told its range, an edit is taken in by the work ahead of need, which goes on asking, and
+  // the whole text is not read.
+  view.SetTellsRanges(true);
+  view.Edit(1, 0, u"\r");
+  fresh.Edit(1, 0, u"\r");
+  const int reads = view.WholeReads();
+  EXPECT_TRUE(view.AskAheadOfNeed(1));
+  EXPECT_EQ(view.WholeReads(), reads);
+  for (Position pos = 0; pos <= view.GetTextLen(); ++pos)
+    EXPECT_EQ(view.ViewLineFromPosition(pos), fresh.ViewLineFromPosition(pos)) << pos;
 }
 
 // A lookup's selection is held exactly as set, between a CR and its LF included, and given to
