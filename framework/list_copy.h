@@ -22,6 +22,10 @@ inline bool ListCopyAvailable(ListCopy command, int count, int at) {
   return command == ListCopy::Line ? at >= 0 && at < count : count > 0;
 }
 
+// The line the copy key copies: the selected one; with none selected, the current one, which the
+// list frames where the keyboard stands in it (-1 for none).
+inline int CopyKeyLine(int selected, int current) { return selected >= 0 ? selected : current; }
+
 // What an available `command` copies, `line(i)` giving the list's line i: Line the line at `at`,
 // AllLines every line in the list's order, joined by `lineBreak` (the platform's, for text on
 // its clipboard), none after the last. So a list of one line copies the same either way.

@@ -28,7 +28,7 @@ done
 # window active where a compositor with a seat would; the ones that copy or paste run offscreen
 # only. Qt's Wayland text input expects a seat too, so no input method is asked for.
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" QT_IM_MODULE=none \
-  "$tests" --gtest_filter='-WindowScenarioClipboard.*:WindowCharacters.*:WindowKeyboard.TheListByKeys:WindowKeyboard.LongPastes*' "$@"
+  "$tests" --gtest_filter='-WindowScenarioClipboard.*:WindowCharacters.*' "$@"
 
 # A session with Wayland alone: Qt chooses its platform itself. The install tests' launch probe
 # reports what the program shows, the platform Qt chose and the name the program gives the

@@ -103,6 +103,19 @@ public:
 };
 } // namespace
 
+bool IsContextMenuKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+         (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+void OpenContextMenuByKeyboard(QWidget& control, const QPoint& at) {
+  if (QApplication::activePopupWidget())
+    return;
+  QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, control.mapToGlobal(at));
+  QApplication::sendEvent(&control, &menu);
+}
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setValidator(new SingleLineValidator(this));
@@ -118,6 +131,15 @@ void TEdit::Apply(const ControlDescription& d) {
 std::u16string TEdit::Text() const { return text().toStdU16String(); }
 
 void TEdit::SetText(const std::u16string& text) { setText(AsQString(text)); }
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (IsContextMenuKey(*event)) {
+    event->accept();
+    OpenContextMenuByKeyboard(*this, cursorRect().center());
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
 
 void TEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
@@ -230,14 +252,12 @@ void TListBox::ShowMenu(const QPoint& where, int at) {
 
 void TListBox::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy)) {
-    Copy(ListCopy::Line, SelectedLine());
+    Copy(ListCopy::Line, CopyKeyLine(SelectedLine(), currentRow()));
     event->accept();
     return;
   }
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-  if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
-      (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
-    // The keyboard's menu keys, on every window system.
+  if (IsContextMenuKey(*event)) {
     event->accept();
     ShowMenuForSelection();
     return;

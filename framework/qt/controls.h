@@ -5,6 +5,7 @@
 #include "framework/controls.h"
 #include "framework/list_copy.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,12 @@ namespace framework::qt {
 // Settings every control takes from its description (bounds already scaled): name, bounds,
 // font for a screen of `pixelsPerInch`, tab stop, accessible name.
 void ApplyCommon(QWidget& control, const ControlDescription& d, double pixelsPerInch);
+
+// The keyboard's context-menu keys, on every window system: the menu key alone, or Shift+F10.
+bool IsContextMenuKey(const QKeyEvent& event);
+// The context menu of `control` opened from the keyboard, at `at` (its own coordinates), unless
+// a menu already shows (the window system may send its own context-menu event for the key).
+void OpenContextMenuByKeyboard(QWidget& control, const QPoint& at);
 
 // A caption that sizes itself to its text in its own font, the faces that draw its characters
 // included, whenever the font changes; its left and top stay where the layout puts them. Never
@@ -51,7 +58,7 @@ protected:
 
 // A single-line edit. It keeps only what comes before the first line break of text pasted or
 // set into it. With AutoSelect it selects its whole text when it gets the focus other than by a
-// mouse click.
+// mouse click. The context-menu keys open its edit menu at the caret.
 class TEdit : public QLineEdit, public framework::TEdit {
   Q_OBJECT
 public:
@@ -63,6 +70,7 @@ public:
 
 protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TListBox;
@@ -83,7 +91,8 @@ private:
 // A list of lines, one row of ItemHeight pixels each; lines wider than the list are cut at its
 // edge, and a vertical scroll bar appears when the lines outnumber the rows. Its context menu
 // copies the line under the pointer (which the right click selects) or every line; the menu key
-// and Shift+F10 open it for the selected line; the copy key copies the selected line. Copying
+// and Shift+F10 open it for the selected line; the copy key copies the selected line, or with
+// none selected the current (framed) one. Copying
 // changes neither the lines nor the selection. A move by Up, Down, Home or End selects the line
 // it ends on, the one it started on included.
 class TListBox : public QListWidget, public framework::TListBox {

@@ -2,6 +2,7 @@
 // the widget's own layout kept ahead of need.
 #include "framework/qt/rich_edit.h"
 
+#include "framework/qt/controls.h"
 #include "framework/qt/text.h"
 
 #include "lookup/text_rules.h"
@@ -387,6 +388,12 @@ void TRichEdit::ShowWidgetSelection(std::int64_t start, std::int64_t end, bool s
 // --- keys ---
 
 void TRichEdit::keyPressEvent(QKeyEvent* event) {
+  if (IsContextMenuKey(*event)) {
+    // The edit menu at the caret, as a right click there opens it (the viewport's coordinates).
+    event->accept();
+    OpenContextMenuByKeyboard(*viewport(), cursorRect().center());
+    return;
+  }
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && !WantReturns) {
     event->ignore();

@@ -444,7 +444,10 @@ LRESULT TListBox::OnRedrawList() {
 
 LRESULT TListBox::OnKeyDown(WPARAM w, LPARAM l) {
   if ((w == 'C' || w == VK_INSERT) && GetKeyState(VK_CONTROL) < 0) {
-    Copy(ListCopy::Line, SelectedLine());
+    // With no line selected, the caret's line: the one the list frames.
+    const int caret =
+        items_.Count() > 0 ? static_cast<int>(SendMessageW(Handle(), LB_GETCARETINDEX, 0, 0)) : -1;
+    Copy(ListCopy::Line, CopyKeyLine(SelectedLine(), caret));
     return 0;
   }
   if (SelectedLine() < 0 && MoveFromCaret(w))

@@ -126,7 +126,8 @@ private:
 };
 
 // Its context menu copies the line under the pointer (which the right click selects) or every
-// line; from the keyboard, the selected line. The copy key copies the selected line. Copying
+// line; from the keyboard, the selected line. The copy key copies the selected line, or with
+// none selected the caret's (framed) one. Copying
 // changes neither the lines nor the selection.
 class TListBox : public framework::TListBox, public ControlWindow {
 public:

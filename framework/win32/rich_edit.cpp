@@ -6,6 +6,7 @@
 #include "framework/application.h"
 #include "framework/sysutils.h"
 #include "framework/win32/application.h"
+#include "framework/win32/handles.h"
 #include "lookup/big5.h"
 #include "lookup/text_rules.h"
 
@@ -253,6 +254,8 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
   case WM_SETFOCUS:
   case WM_KILLFOCUS:
     return OnFocus(message, w, l);
+  case WM_CONTEXTMENU:
+    return OnContextMenu(l);
   default:
     break;
   }
@@ -351,6 +354,63 @@ LRESULT TRichEdit::OnFocus(UINT message, WPARAM w, LPARAM l) {
   if (hideSelection_)
     ShowSelectionHighlight(message == WM_SETFOCUS);
   return r;
+}
+
+// The edit menu, which the rich edit control leaves to its program: undo, cut, copy, paste,
+// delete and select all, as the system's edit controls have them, each greyed when it has
+// nothing to act on. By the mouse at the pointer; from the keyboard (Shift+F10, the menu key)
+// below the caret. The chosen command goes through the control's own messages, the paste
+// through the view's plain-text paste.
+LRESULT TRichEdit::OnContextMenu(LPARAM l) {
+  CHARRANGE selection{};
+  SendMessageW(Handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+  if (l == -1) {
+    POINTL caret{};
+    SendMessageW(Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&caret), selection.cpMax);
+    TEXTMETRICW metrics{};
+    if (const HDC dc = GetDC(Handle())) {
+      const HGDIOBJ old =
+          SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+      GetTextMetricsW(dc, &metrics);
+      SelectObject(dc, old);
+      ReleaseDC(Handle(), dc);
+    }
+    at = {caret.x, caret.y + metrics.tmHeight};
+    ClientToScreen(Handle(), &at);
+  }
+  const bool selected = selection.cpMax > selection.cpMin;
+  const bool editable = !ReadOnly();
+  struct Entry {
+    UINT command; // the message it sends; 0 for a separator
+    const wchar_t* caption;
+    bool enabled;
+  };
+  const Entry entries[] = {
+      {EM_UNDO, L"復原(&U)", SendMessageW(Handle(), EM_CANUNDO, 0, 0) != 0},
+      {0, nullptr, false},
+      {WM_CUT, L"剪下(&T)", selected && editable},
+      {WM_COPY, L"複製(&C)", selected},
+      {WM_PASTE, L"貼上(&P)", editable && IsClipboardFormatAvailable(CF_UNICODETEXT)},
+      {WM_CLEAR, L"刪除(&D)", selected && editable},
+      {0, nullptr, false},
+      {EM_SETSEL, L"全選(&A)", GetWindowTextLengthW(Handle()) > 0},
+  };
+  const Menu menu(CreatePopupMenu());
+  if (!menu)
+    return 0;
+  for (const Entry& e : entries)
+    AppendMenuW(menu.get(),
+                e.command ? MF_STRING | (e.enabled ? MF_ENABLED : MF_GRAYED) : MF_SEPARATOR,
+                e.command, e.caption);
+  const auto chosen =
+      static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                       at.x, at.y, 0, Handle(), nullptr));
+  if (chosen == EM_SETSEL)
+    SendMessageW(Handle(), EM_SETSEL, 0, -1);
+  else if (chosen != 0)
+    SendMessageW(Handle(), chosen, 0, 0);
+  return 0;
 }
 
 } // namespace framework::win32

@@ -53,6 +53,7 @@ private:
   std::optional<LRESULT> OnImeComposition(WPARAM w, LPARAM l);
   LRESULT OnSize(WPARAM w, LPARAM l);
   LRESULT OnFocus(UINT message, WPARAM w, LPARAM l);
+  LRESULT OnContextMenu(LPARAM l);
 
   // The clipboard's Unicode text in place of the selection, its line breaks as paragraph
   // breaks; false when the view is read-only.

@@ -26,6 +26,7 @@ program_dir=$ZL_LIBEXECDIR/zhuyin-lookup
 mode=$1 build=$2 work=$3
 failures=0
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait_until.sh"
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
@@ -167,10 +168,7 @@ launch_entry() {  # entry
   local out=$work/launch.out marker="zl-launch-$$-$RANDOM" pid i
   probe_env ZL_LAUNCH_MARKER="$marker" gio launch "$1" >"$out" 2>"$work/stderr" ||
     { cat "$work/stderr" >&2; return; }
-  for ((i = 0; i < 300; i++)); do
-    grep -q '^zl-launch-probe: ' "$out" && break
-    sleep 0.2
-  done
+  wait_until 60 grep -q '^zl-launch-probe: ' "$out" || true # the verdict, or none, printed below
   for pid in /proc/[0-9]*; do
     if grep -qzx "ZL_LAUNCH_MARKER=$marker" "$pid/environ" 2>/dev/null; then
       kill "${pid#/proc/}" 2>/dev/null || true
@@ -351,13 +349,13 @@ CASES
       my $x = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => $port, Listen => 5)
         or next;
       open(my $f, ">", "$out.new") or die; print $f "$port\n"; close $f; rename "$out.new", $out;
-      sleep 300;
+      alarm 600; select(undef, undef, undef, undef); # held until the run ends it
       exit 0;
     }
     die "no free port";' "$work/silent-port" "$runtime/zl-socket" &
   silent_pid=$!
   trap 'kill "$silent_pid" 2>/dev/null || true' EXIT
-  for ((i = 0; i < 100; i++)); do [[ -s $work/silent-port ]] && break; sleep 0.1; done
+  wait_until 30 test -s "$work/silent-port" || fail "the silent display did not start"
   silent=127.0.0.1:$(($(cat "$work/silent-port") - 6000))
   none="zhuyin-lookup: no display to open the window on:"
   while IFS='|' read -r platform session display wayland line; do
@@ -399,7 +397,7 @@ CASES
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/xvfb-display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   trap 'kill "$silent_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
-  for ((i = 0; i < 100; i++)); do [[ -s $work/xvfb-display ]] && break; sleep 0.1; done
+  wait_until 30 test -s "$work/xvfb-display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   x_display=:$(cat "$work/xvfb-display")
   # Under AddressSanitizer's strict string checks, Qt's X11 platform stops in libxkbcommon-x11,
   # which gives strndup a name that has no NUL within the length it reads; not the program's.

@@ -22,7 +22,10 @@ files="LICENSE.txt OGDL-Taiwan-1.0.txt Project1.exe phonetic.txt zhuyin-check.ex
 # The uninstall entry's key, under HKLM or HKCU.
 entry="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$ZL_REGISTRY_KEY"
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait_until.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+gone() { [ ! -e "$1" ]; }
+program_ended() { ! pgrep -f 'Project1\.exe' >/dev/null; }
 wine_run() { "$ZL_WINE_RUN" "$ZL_WINEPREFIX" "$@"; }
 # Through the emulator too, like every Wine run: the first one to start Wine's session would
 # otherwise start it with the menu builder on.
@@ -306,7 +309,7 @@ EOF
   # Started through the shortcut, as the Start menu does.
   expect_table_shown "$ZL_WINE_RUN" "$ZL_WINEPREFIX" start "$(winpath "$link")"
   # Closed, the program must have ended before the uninstaller can remove it.
-  for _ in $(seq 100); do pgrep -f 'Project1\.exe' >/dev/null || break; sleep 0.2; done
+  wait_until 60 program_ended || fail "the program did not end when closed"
 
   # Over an older install (another table, another version, and the empty key that installers
   # before this one left): that one goes, this one is there once, with the bundled table.
@@ -326,7 +329,7 @@ EOF
   # The uninstaller runs a copy of itself from a temporary folder and returns at once.
   cp "$folder/Uninstall.exe" "$work/Uninstall-copy.exe"
   wine_run "$folder/Uninstall.exe" /S
-  for _ in $(seq 120); do [ -e "$folder" ] || break; sleep 0.5; done
+  wait_until 60 gone "$folder" || true # what is left is named below
   left_over() {
     [ ! -e "$folder" ] || fail "left behind: $(find "$folder")"
     [ -z "$created" ] || [ ! -e "$(unixpath "$created")" ] || fail "the folder $created is left"
@@ -385,7 +388,7 @@ $(cut -c1-200 <<<"$seen")"
     "^Static 注音查詢 \\(Zhuyin Lookup\\) is installed already, in ${folder//\\/\\\\}\\."
   reg_values HKLM "$entry" >/dev/null || fail "the install is gone after a cancel"
   wine_run "$(unixpath "$folder")/Uninstall.exe" /S
-  for _ in $(seq 120); do [ -e "$(unixpath "$folder")" ] || break; sleep 0.5; done
+  wait_until 60 gone "$(unixpath "$folder")" || true # what is left is named below
   [ ! -e "$(unixpath "$folder")" ] || fail "left behind: $(find "$(unixpath "$folder")")"
   echo "ok: the question when installed already, in Chinese and in English"
   ;;

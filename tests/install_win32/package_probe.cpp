@@ -11,13 +11,7 @@
 //                                   class and text (line breaks as blanks), cancels it;
 //   package_probe values HKLM|HKCU <key>  a registry key's values: "<name> <type> <data>", the
 //                                   data of a DWORD in decimal; fails if there is no such key.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "window_win32/wait_until.h"
 
 #include <objbase.h>
 #include <shlobj.h>
@@ -81,17 +75,18 @@ HWND FindDialog() {
 }
 
 int Window(int seconds) {
+  // The window shown, or the error box that comes before it: the creation event, which fills
+  // the view or shows the box, has run.
   HWND form = nullptr;
-  for (int waited = 0; !form && waited < seconds * 10; ++waited) {
-    form = FindWindowW(L"TForm1", nullptr);
-    if (!form)
-      Sleep(100);
-  }
-  if (!form) {
+  if (!win32test::WaitUntil(
+          [&form] {
+            form = FindWindowW(L"TForm1", nullptr);
+            return form && (IsWindowVisible(form) || FindDialog());
+          },
+          static_cast<DWORD>(seconds) * 1000)) {
     std::printf("no window\n");
     return 1;
   }
-  Sleep(500); // the creation event has run before the window shows; let it paint
   HWND view = nullptr;
   EnumChildWindows(
       form,
@@ -128,18 +123,42 @@ std::string WindowText(HWND window) {
   return Utf8(text.c_str());
 }
 
+// Whether every visible text view (rich edit control) on the dialog holds text.
+bool TextViewsFilled(HWND dialog) {
+  struct State {
+    bool filled = true;
+  } state;
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM out) -> BOOL {
+        wchar_t cls[32] = L"";
+        GetClassNameW(child, cls, 32);
+        const bool textView =
+            std::wcsncmp(cls, L"RichEdit", 8) == 0 || std::wcsncmp(cls, L"RICHEDIT", 8) == 0;
+        if (textView && IsWindowVisible(child) && SendMessageW(child, WM_GETTEXTLENGTH, 0, 0) == 0)
+          reinterpret_cast<State*>(out)->filled = false;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&state));
+  return state.filled;
+}
+
 int Dialog(int seconds) {
+  const DWORD timeout = static_cast<DWORD>(seconds) * 1000;
   HWND dialog = nullptr;
-  for (int waited = 0; !dialog && waited < seconds * 10; ++waited) {
-    dialog = FindDialog();
-    if (!dialog)
-      Sleep(100);
-  }
-  if (!dialog) {
+  if (!win32test::WaitUntil([&dialog] { return (dialog = FindDialog()) != nullptr; }, timeout)) {
     std::printf("no dialog\n");
     return 1;
   }
-  Sleep(1000); // the page shows its controls and fills them in
+  // The page shows its controls and fills them in: wait until its program waits for the user,
+  // and until every text view on it holds its text.
+  DWORD pid = 0;
+  GetWindowThreadProcessId(dialog, &pid);
+  if (const HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid)) {
+    WaitForInputIdle(process, timeout);
+    CloseHandle(process);
+  }
+  win32test::WaitUntil([dialog] { return TextViewsFilled(dialog); }, timeout);
   std::printf("title %s\n", WindowText(dialog).c_str());
   EnumChildWindows(
       dialog,

@@ -51,16 +51,21 @@ inline const ListMenuCase kListMenuCases[] = {
      framework::ListCopy::AllLines, false, false, -1, kCopiesNothing},
 };
 
-// The copy key (Ctrl+C) copies the selected line; with none selected, nothing.
+// The copy key (Ctrl+C) in the list, the focus come in by Tab: it copies the selected line;
+// with none selected, the current one, which the list frames (the first, where the focus coming
+// in put it); in an empty list nothing, and the clipboard keeps what it held.
 struct CopyKeyCase {
   const char* name;
+  bool emptied; // the list emptied before the focus comes in
   int selected; // -1: none, as right after a lookup
+  int copied;   // a line or kCopiesNothing
 };
 
 inline const CopyKeyCase kCopyKeyCases[] = {
-    {"line 2 selected", 1},
-    {"line 3 selected", 2},
-    {"nothing selected", -1},
+    {"line 2 selected", false, 1, 1},
+    {"line 3 selected", false, 2, 2},
+    {"nothing selected: the current line", false, -1, 0},
+    {"an empty list", true, -1, kCopiesNothing},
 };
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 
 #include "app/Unit1.h"
 #include "support/character_cases.h"
+#include "support/keys.h"
 #include "support/list_copy_cases.h"
 #include "support/window_cases.h"
 
@@ -15,24 +16,6 @@
 #include <vector>
 
 namespace testsupport {
-
-// Keys the scenarios press, with their modifiers.
-enum class Key {
-  Enter,
-  KeypadEnter,
-  Space,
-  Tab,
-  Escape,
-  Right,
-  End,
-  Delete,
-  Backspace,
-  LetterA,
-  LetterC,
-  LetterV,
-  LetterZ
-};
-enum Modifier : unsigned { kNoModifier = 0, kShift = 1, kControl = 2 };
 
 // A line of the view as its widget lays it out: its paragraph (table line), where it starts in
 // that paragraph (UTF-16 units) and its text.
@@ -92,6 +75,11 @@ public:
   virtual std::vector<ShownLine> ShownLines() = 0;
   virtual WidgetSelection ViewSelection() = 0;
   virtual std::u16string SelectedText() = 0;
+  // Whether the view paints its selection: the highlight colour inside the selected text's
+  // first character, as the view shows it.
+  virtual bool ViewSelectionPainted() = 0;
+  // Whether the view takes `key` for redo: the platform's own binding.
+  virtual bool BindsRedo(const Keystroke& key) = 0;
   virtual void SetCaret(int paragraph, int column) = 0;
   // The view made `dx` pixels wider (narrower if negative), laid out again.
   virtual void ResizeView(int dx) = 0;
@@ -118,6 +106,10 @@ public:
     int selected = -2; // the list's selected line while the menu showed
   };
   virtual ShownMenu OpenListMenuAndChoose(MenuOpened how, int under, int choose) = 0;
+  // The context menu of the control that has the focus, opened by Shift+F10 or the menu key
+  // through the platform's input path, read while it shows and closed by Esc; no captions when
+  // no menu showed.
+  virtual ShownMenu OpenFocusedMenuAndClose(MenuOpened how) = 0;
 
   // From now on, as long as the driver lives, every message box that shows is read and closed
   // with its OK button; the boxes read so far.

@@ -392,18 +392,26 @@ TEST(WindowScenarioClipboard, ContextMenuCopiesTheLineUnderThePointerOrEveryLine
   }
 }
 
-TEST(WindowScenarioClipboard, CopyKeyCopiesTheSelectedLine) {
+TEST(WindowScenarioClipboard, CopyKeyCopiesTheSelectedOrTheCurrentLine) {
   const auto d = NewDriver();
   for (const CopyKeyCase& c : kCopyKeyCases) {
     SCOPED_TRACE(c.name);
     Listed l = LookUpThreeLines(*d);
-    d->Focus(l.form->ListBox1);
+    if (c.emptied) {
+      l.form->ListBox1->Items->Clear();
+      l.lines.clear();
+      d->Settle();
+    }
+    d->Focus(l.form->RichEdit1);
+    d->Press(Key::Tab);
+    ASSERT_EQ(NameOf(*l.form, d->Focused()), "ListBox1");
     if (c.selected >= 0)
       d->ClickListLine(c.selected);
     ASSERT_EQ(d->SelectedListLine(), c.selected);
     d->Press(Key::LetterC, kControl);
     EXPECT_EQ(d->Clipboard(),
-              c.selected >= 0 ? l.lines[static_cast<std::size_t>(c.selected)] : kUntouched);
+              c.copied >= 0 ? l.lines[static_cast<std::size_t>(c.copied)] : kUntouched);
+    EXPECT_EQ(d->SelectedListLine(), c.selected) << "the copy changed the selection";
     ExpectNothingElseChanged(*d, l);
   }
 }

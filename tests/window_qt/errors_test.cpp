@@ -126,7 +126,8 @@ TEST(WindowErrors, NoErrorCrossesTheMessageLoop) {
   Failing failing;
   QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
   QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
-  QTest::qWait(100);
-  ASSERT_EQ(catcher.boxes().size(), 2u);
+  ASSERT_TRUE(WaitUntil([&catcher] { return catcher.boxes().size() >= 2; }))
+      << catcher.boxes().size() << " boxes";
+  EXPECT_EQ(catcher.boxes().size(), 2u);
   EXPECT_EQ(catcher.boxes()[0].text, "Event failed.");
 }

@@ -230,13 +230,16 @@ TEST(WindowLayout, ControlsStayPutAndScrollBarsReachTheRestWhenTheWindowIsSmall)
     before.push_back(c->geometry());
   QScrollArea* scroller = form.window->Scroller();
 
+  // The scroll area shows or hides its bars once the window system has resized the window.
   form.window->resize(600, 700);
-  QTest::qWait(20);
+  ASSERT_TRUE(WaitUntil([&form] { return form.window->size() == QSize(600, 700); }));
+  QCoreApplication::processEvents();
   EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
 
   form.window->resize(200, 150);
-  QTest::qWait(20);
+  ASSERT_TRUE(WaitUntil([&form] { return form.window->size() == QSize(200, 150); }));
+  QCoreApplication::processEvents();
   for (std::size_t i = 0; i < controls.size(); ++i)
     EXPECT_EQ(controls[i]->geometry(), before[i]);
   ASSERT_TRUE(scroller->horizontalScrollBar()->isVisible());
@@ -371,8 +374,9 @@ TEST(WindowLayout, ListKeepsItsOrderCutsWideLinesAndScrollsOnlyWhenFull) {
   for (const char16_t* line : {u"第 9 列", u"第 10 列", u"第 1 列"})
     list.Items->Add(line);
   EXPECT_EQ(ListLines(*w.form), QStringList({"第 9 列", "第 10 列", "第 1 列"}));
+  // Asking for a line's place lays the lines out; the bars then show or hide in a queued call.
   EXPECT_EQ(list.visualItemRect(list.item(0)).height(), Scaled(w.ui, 13));
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   EXPECT_FALSE(list.verticalScrollBar()->isVisible());
 
   // A line far wider than the list: cut at the edge, no ellipsis, no horizontal scrolling.
@@ -382,9 +386,8 @@ TEST(WindowLayout, ListKeepsItsOrderCutsWideLinesAndScrollsOnlyWhenFull) {
   const int rows = list.viewport()->height() / Scaled(w.ui, 13);
   for (int i = list.count(); i <= rows; ++i)
     list.Items->Add(u"x");
-  QTest::qWait(20);
+  EXPECT_TRUE(WaitUntil([&list] { return list.verticalScrollBar()->isVisible(); }));
   EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
-  EXPECT_TRUE(list.verticalScrollBar()->isVisible());
   EXPECT_EQ(list.item(3)->text(), wide);
 
   // Choosing a line does nothing but select it.

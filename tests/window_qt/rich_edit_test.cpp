@@ -276,9 +276,7 @@ void RunSlices(framework::qt::TRichEdit& edit, int slices) {
 }
 
 void FinishLayout(framework::qt::TRichEdit& edit) {
-  for (int i = 0; i < 1000000 && edit.LayingOut(); ++i)
-    QCoreApplication::processEvents();
-  ASSERT_FALSE(edit.LayingOut());
+  ASSERT_TRUE(WaitUntil([&edit] { return !edit.LayingOut(); }, std::chrono::seconds(60)));
 }
 
 // The background layout made the widget lay out every block, not only those it shows. (An

@@ -14,12 +14,16 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QImage>
+#include <QKeySequence>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace testsupport {
 namespace {
@@ -56,6 +60,72 @@ std::vector<std::u16string> Utf16Lines(const QStringList& lines) {
   return out;
 }
 
+std::pair<Qt::Key, Qt::KeyboardModifiers> QtKey(const Keystroke& k) {
+  Qt::KeyboardModifiers modifiers;
+  if (k.modifiers & kShift)
+    modifiers |= Qt::ShiftModifier;
+  if (k.modifiers & kControl)
+    modifiers |= Qt::ControlModifier;
+  if (k.modifiers & kAlt)
+    modifiers |= Qt::AltModifier;
+  switch (k.key) {
+  case Key::Enter:
+    return {Qt::Key_Return, modifiers};
+  case Key::KeypadEnter:
+    return {Qt::Key_Enter, modifiers | Qt::KeypadModifier};
+  case Key::Space:
+    return {Qt::Key_Space, modifiers};
+  case Key::Tab:
+    return {k.modifiers & kShift ? Qt::Key_Backtab : Qt::Key_Tab, modifiers};
+  case Key::Escape:
+    return {Qt::Key_Escape, modifiers};
+  case Key::Up:
+    return {Qt::Key_Up, modifiers};
+  case Key::Down:
+    return {Qt::Key_Down, modifiers};
+  case Key::Right:
+    return {Qt::Key_Right, modifiers};
+  case Key::Home:
+    return {Qt::Key_Home, modifiers};
+  case Key::End:
+    return {Qt::Key_End, modifiers};
+  case Key::Delete:
+    return {Qt::Key_Delete, modifiers};
+  case Key::Backspace:
+    return {Qt::Key_Backspace, modifiers};
+  case Key::F4:
+    return {Qt::Key_F4, modifiers};
+  case Key::F10:
+    return {Qt::Key_F10, modifiers};
+  case Key::Menu:
+    return {Qt::Key_Menu, modifiers};
+  case Key::LetterA:
+    return {Qt::Key_A, modifiers};
+  case Key::LetterC:
+    return {Qt::Key_C, modifiers};
+  case Key::LetterV:
+    return {Qt::Key_V, modifiers};
+  case Key::LetterY:
+    return {Qt::Key_Y, modifiers};
+  case Key::LetterZ:
+    return {Qt::Key_Z, modifiers};
+  }
+  return {Qt::Key_unknown, modifiers};
+}
+
+// The entries of a menu that shows.
+WindowDriver::ShownMenu ReadMenu(const QMenu& menu) {
+  WindowDriver::ShownMenu shown;
+  for (const QAction* entry : menu.actions()) {
+    if (entry->isSeparator())
+      continue;
+    shown.captions.push_back(entry->text().toStdU16String());
+    shown.shortcuts.push_back(entry->shortcut().toString().toStdU16String());
+    shown.enabled.push_back(entry->isEnabled());
+  }
+  return shown;
+}
+
 class QtDriver : public WindowDriver {
 public:
   TForm1& CreateWithTable(const std::string& tableBig5) override {
@@ -70,7 +140,10 @@ public:
   }
   std::string Folder() const override { return window_.dir->path(); }
   void ShowAndActivate() override { windowtest::ShowAndActivate(*window_.form); }
-  void Settle() override { QTest::qWait(10); }
+  void Settle() override {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
   bool WindowShown() override { return window_.ui.window->isVisible(); }
 
   std::vector<std::u16string> ClickLookup(const std::u16string& query) override {
@@ -86,55 +159,11 @@ public:
   framework::TControl* Focused() override {
     return dynamic_cast<framework::TControl*>(QApplication::focusWidget());
   }
+  // A key pressed in the window, as the window system delivers it: through the application's
+  // shortcut map and focus handling to the focused widget.
   void Press(Key key, unsigned modifiers) override {
-    Qt::KeyboardModifiers qtModifiers;
-    if (modifiers & kShift)
-      qtModifiers |= Qt::ShiftModifier;
-    if (modifiers & kControl)
-      qtModifiers |= Qt::ControlModifier;
-    Qt::Key qtKey = Qt::Key_unknown;
-    switch (key) {
-    case Key::Enter:
-      qtKey = Qt::Key_Return;
-      break;
-    case Key::KeypadEnter:
-      qtKey = Qt::Key_Enter, qtModifiers |= Qt::KeypadModifier;
-      break;
-    case Key::Space:
-      qtKey = Qt::Key_Space;
-      break;
-    case Key::Tab:
-      qtKey = modifiers & kShift ? Qt::Key_Backtab : Qt::Key_Tab;
-      break;
-    case Key::Escape:
-      qtKey = Qt::Key_Escape;
-      break;
-    case Key::Right:
-      qtKey = Qt::Key_Right;
-      break;
-    case Key::End:
-      qtKey = Qt::Key_End;
-      break;
-    case Key::Delete:
-      qtKey = Qt::Key_Delete;
-      break;
-    case Key::Backspace:
-      qtKey = Qt::Key_Backspace;
-      break;
-    case Key::LetterA:
-      qtKey = Qt::Key_A;
-      break;
-    case Key::LetterC:
-      qtKey = Qt::Key_C;
-      break;
-    case Key::LetterV:
-      qtKey = Qt::Key_V;
-      break;
-    case Key::LetterZ:
-      qtKey = Qt::Key_Z;
-      break;
-    }
-    QTest::keyClick(QApplication::focusWidget(), qtKey, qtModifiers);
+    const auto [qtKey, qtModifiers] = QtKey({key, modifiers});
+    QTest::keyClick(window_.ui.window->windowHandle(), qtKey, qtModifiers);
   }
   void Type(std::u16string_view text) override {
     windowtest::Commit(QApplication::focusWidget(), AsQString(text));
@@ -158,6 +187,25 @@ public:
     return {block.blockNumber(), cursor.selectionStart() - block.position(),
             cursor.selectionEnd() - cursor.selectionStart()};
   }
+  bool ViewSelectionPainted() override {
+    framework::qt::TRichEdit& view = *window_->RichEdit1;
+    QTextCursor start = view.textCursor();
+    start.setPosition(view.textCursor().selectionStart());
+    const QRect at = view.cursorRect(start);
+    const QImage image = view.viewport()->grab().toImage();
+    const QColor highlight = view.palette().color(QPalette::Active, QPalette::Highlight);
+    for (int x = at.left() + 1; x < at.left() + 8; ++x)
+      for (int y = at.top() + 1; y < at.bottom(); ++y)
+        if (image.rect().contains(x, y) && image.pixelColor(x, y) == highlight)
+          return true;
+    return false;
+  }
+  bool BindsRedo(const Keystroke& key) override {
+    // Qt's text widgets take the desktop's key scheme.
+    const auto [qtKey, qtModifiers] = QtKey(key);
+    return QKeySequence::keyBindings(QKeySequence::Redo)
+        .contains(QKeySequence(QKeyCombination(qtModifiers, qtKey)));
+  }
   std::u16string SelectedText() override {
     return window_->RichEdit1->textCursor().selectedText().toStdU16String();
   }
@@ -168,8 +216,11 @@ public:
     window_->RichEdit1->setTextCursor(cursor);
   }
   void ResizeView(int dx) override {
-    window_->RichEdit1->resize(window_->RichEdit1->width() + dx, window_->RichEdit1->height());
-    QTest::qWait(10);
+    framework::qt::TRichEdit& view = *window_->RichEdit1;
+    const int width = view.width() + dx;
+    view.resize(width, view.height());
+    EXPECT_TRUE(windowtest::WaitUntil([&view, width] { return view.width() == width; }));
+    Settle();
   }
   int FirstVisibleLine() override { return window_->RichEdit1->verticalScrollBar()->value(); }
   bool CaretVisible() override {
@@ -208,17 +259,12 @@ public:
     } else {
       QTest::keyClick(list.window()->windowHandle(), Qt::Key_Menu);
     }
-    ShownMenu shown;
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     EXPECT_NE(menu, nullptr) << "no menu";
     if (!menu)
-      return shown;
+      return {};
+    ShownMenu shown = ReadMenu(*menu);
     const QList<QAction*> entries = menu->actions();
-    for (QAction* entry : entries) {
-      shown.captions.push_back(entry->text().toStdU16String());
-      shown.shortcuts.push_back(entry->shortcut().toString().toStdU16String());
-      shown.enabled.push_back(entry->isEnabled());
-    }
     shown.selected = SelectedListLine();
     if (choose < entries.size()) {
       QAction* chosen = entries[choose];
@@ -227,6 +273,22 @@ public:
         menu->close(); // a greyed entry, clicked, leaves the menu open
     }
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stayed open";
+    return shown;
+  }
+
+  ShownMenu OpenFocusedMenuAndClose(MenuOpened how) override {
+    if (how == MenuOpened::ByShiftF10)
+      Press(Key::F10, kShift);
+    else
+      Press(Key::Menu, kNoModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+      return {};
+    ShownMenu shown = ReadMenu(*menu);
+    shown.selected = SelectedListLine();
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(windowtest::WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }))
+        << "the menu stayed open";
     return shown;
   }
 

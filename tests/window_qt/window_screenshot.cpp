@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "framework/qt/application.h"
 #include "support/form1_widgets.h"
+#include "wait_until.h"
 
 #include <QDir>
 #include <QIcon>
@@ -26,7 +27,12 @@ int main(int argc, char* argv[]) {
     return 1;
   ui.Edit1->setText(QString::fromUtf8(argv[2]));
   QTest::mouseClick(ui.Button1, Qt::LeftButton);
-  QTest::qWait(50);
+  // The lookup has run in the click; the list lays its lines out and the view scrolls to the
+  // selection in the events that follow.
+  if (!windowtest::WaitUntil([&ui] { return ui.ListBox1->count() > 0; }))
+    return 1;
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   if (!ui.window->grab().save(QString::fromLocal8Bit(argv[3])))
     return 1;
   if (argc > 4) {

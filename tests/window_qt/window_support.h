@@ -7,6 +7,7 @@
 #include "support/character_cases.h"
 #include "support/form1_widgets.h"
 #include "support/window_cases.h"
+#include "wait_until.h"
 
 #include <QMessageBox>
 #include <QString>

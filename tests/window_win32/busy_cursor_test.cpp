@@ -44,9 +44,12 @@ TEST(Win32BusyCursor, TheWaitCursorShowsFromTheClickUntilTheListIsFilled) {
   RECT r;
   GetWindowRect(button, &r);
   SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  Sleep(200);
+  // The button sets its cursor as the pointer moving over it has it do; the message returns
+  // once the program has.
+  SendMessageW(button, WM_SETCURSOR, reinterpret_cast<WPARAM>(button),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  ASSERT_TRUE(WaitUntil([] { return ShownCursor() != nullptr; })) << "no cursor shows";
   const HCURSOR before = ShownCursor();
-  ASSERT_NE(before, nullptr);
   // Windows shares its own cursors among programs, and the program's wait cursor is this one;
   // Wine keeps each program's apart, and there the wait cursor is known as the one that is not
   // the arrow the program showed before.
@@ -57,21 +60,21 @@ TEST(Win32BusyCursor, TheWaitCursorShowsFromTheClickUntilTheListIsFilled) {
   PostMessageW(button, BM_CLICK, 0, 0);
   int busyPolls = 0, otherPollsWhileBusy = 0;
   DWORD_PTR lines = 0;
-  const DWORD start = GetTickCount();
-  for (;;) {
-    const HCURSOR shown = ShownCursor();
-    // Answered only once the lookup is over: the program handles no message meanwhile.
-    const bool answers =
-        SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, 20, &lines) && lines > 0;
-    if (answers)
-      break;
-    if (isWait(shown))
-      ++busyPolls;
-    else if (busyPolls > 0)
-      ++otherPollsWhileBusy;
-    ASSERT_LT(GetTickCount() - start, 120000u) << "the lookup never ended";
-    Sleep(10);
-  }
+  // The cursor read at each turn of the wait, until the list answers.
+  const bool ended = WaitUntil(
+      [&] {
+        const HCURSOR shown = ShownCursor();
+        // Answered only once the lookup is over: the program handles no message meanwhile.
+        if (SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, 20, &lines) && lines > 0)
+          return true;
+        if (isWait(shown))
+          ++busyPolls;
+        else if (busyPolls > 0)
+          ++otherPollsWhileBusy;
+        return false;
+      },
+      120000);
+  ASSERT_TRUE(ended) << "the lookup never ended";
   EXPECT_GT(lines, 1000u);
   EXPECT_GT(busyPolls, 0) << "no wait cursor while the lookup ran";
   EXPECT_EQ(otherPollsWhileBusy, 0) << "the wait cursor went before the list was filled";

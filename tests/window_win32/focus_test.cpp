@@ -23,19 +23,6 @@ ThreadFocus FocusOf(HWND window) {
   return {info.hwndActive, info.hwndFocus};
 }
 
-// Handles this thread's messages until `done` holds, for five seconds at most.
-bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 250; ++i) {
-    if (done())
-      return true;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-      DispatchMessageW(&msg);
-    Sleep(20);
-  }
-  return done();
-}
-
 // A window of this process: another program, active while the window under test is not.
 class OtherProgram {
 public:
@@ -47,7 +34,7 @@ public:
   OtherProgram& operator=(const OtherProgram&) = delete;
   bool Activate() const {
     SetForegroundWindow(window_);
-    return WaitFor([this] { return GetForegroundWindow() == window_; });
+    return WaitUntil([this] { return GetForegroundWindow() == window_; });
   }
 
 private:
@@ -66,9 +53,9 @@ struct Running {
     application = GetWindow(form, GW_OWNER);
     field = Child(form, L"Edit");
     button = Child(form, L"Button");
-    WaitFor([this] { return FocusOf(form).focus == button; });
+    WaitUntil([this] { return FocusOf(form).focus == button; });
     Key(VK_TAB);
-    WaitFor([this] { return FocusOf(form).focus == field; });
+    WaitUntil([this] { return FocusOf(form).focus == field; });
   }
   Folder folder;
   Program program;
@@ -77,7 +64,7 @@ struct Running {
 
 // The form active again with the focus in the field, and typing goes there.
 void ExpectTypingGoesToTheField(const Running& r) {
-  const bool back = WaitFor([&r] {
+  const bool back = WaitUntil([&r] {
     const ThreadFocus now = FocusOf(r.form);
     return now.active == r.form && now.focus == r.field;
   });
@@ -86,7 +73,7 @@ void ExpectTypingGoesToTheField(const Running& r) {
                     << r.application;
   SendMessageW(r.field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
   Type(u"x");
-  EXPECT_TRUE(WaitFor([&r] { return TextOf(r.field) == L"x"; }))
+  EXPECT_TRUE(WaitUntil([&r] { return TextOf(r.field) == L"x"; }))
       << "typed elsewhere: the field holds \""
       << lookup::big5::ToUtf8(framework::win32::Utf16(TextOf(r.field))) << "\"";
 }
@@ -101,7 +88,7 @@ TEST(Win32Focus, TheFocusedControlComesBackWhenTheWindowIsActivatedAgain) {
 
   const auto minimised = [&r] {
     // The program is its task-bar entry alone, and nothing hidden is active.
-    EXPECT_TRUE(WaitFor([&r] { return IsIconic(r.application) && !IsWindowVisible(r.form); }));
+    EXPECT_TRUE(WaitUntil([&r] { return IsIconic(r.application) && !IsWindowVisible(r.form); }));
     EXPECT_NE(FocusOf(r.application).active, r.form) << "the hidden window stays active";
   };
   // A click on the window where it shows no control activates it as a click on its title bar
@@ -116,7 +103,7 @@ TEST(Win32Focus, TheFocusedControlComesBackWhenTheWindowIsActivatedAgain) {
   };
   const auto otherActive = [&] {
     ASSERT_TRUE(other.Activate());
-    EXPECT_TRUE(WaitFor([&r] { return FocusOf(r.form).active == nullptr; }));
+    EXPECT_TRUE(WaitUntil([&r] { return FocusOf(r.form).active == nullptr; }));
   };
   struct Case {
     const char* name;
@@ -144,7 +131,7 @@ TEST(Win32Focus, TheFocusedControlComesBackWhenTheWindowIsActivatedAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.away();
-    EXPECT_TRUE(WaitFor([&r] { return FocusOf(r.form).focus != r.field; }))
+    EXPECT_TRUE(WaitUntil([&r] { return FocusOf(r.form).focus != r.field; }))
         << "still focused while away";
     c.back();
     ExpectTypingGoesToTheField(r);
@@ -161,9 +148,9 @@ TEST(Win32Focus, AfterTheErrorBoxOfAHandlerTheFocusIsWhereItWas) {
                reinterpret_cast<LPARAM>(r.button));
   const HWND box = r.program.WaitForWindow(L"#32770");
   ASSERT_NE(box, nullptr) << "no error box";
-  EXPECT_TRUE(WaitFor([&] { return FocusOf(box).active == box; }));
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(box).active == box; }));
   Key(VK_RETURN); // its OK button
-  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
   ExpectTypingGoesToTheField(r);
   EXPECT_EQ(r.program.Close(r.form), 0u);
 }

@@ -1,7 +1,7 @@
 // Focus and keys through the system's input queue and the program's own message loop: Enter
 // right after the start, the query field's select-all, and the view's Enter. The tab order, the
 // focus at start, the keys that start a lookup and the list's copy key:
-// support/window_scenarios.cpp.
+// support/window_scenarios.cpp; the keyboard cases: support/keyboard_scenarios.cpp.
 #include "window_support.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +74,16 @@ TEST(Win32Keys, EnterInTheViewBreaksTheLineAndShiftEnterToo) {
   EXPECT_EQ(w->RichEdit1->Text(), "a\r\n\r\ncb");
   EXPECT_EQ(NameOf(*w.form, GetFocus()), "RichEdit1");
   EXPECT_TRUE(ListLines(*w.form).empty()) << "Enter in the view started a lookup";
+}
+
+// Alt+F4 closes the window (support/keyboard_scenarios.cpp), and the closed window ends the
+// program's message loop: one program for this test alone.
+TEST(Win32Keys, AltF4EndsTheMessageLoop) {
+  Window w = CreateWithTable();
+  ShowAndActivate(*w.form);
+  SetFocus(HandleOf(w->Edit1));
+  Pump();
+  Key(VK_F4, {VK_MENU});
+  EXPECT_FALSE(IsWindowVisible(FormHandle(*w.form)));
+  EXPECT_FALSE(framework::Application->Native().ProcessMessages()) << "the loop goes on";
 }

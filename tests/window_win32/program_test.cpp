@@ -78,10 +78,10 @@ TEST(Win32Program, WithoutATableTheErrorBoxComesFirstThenTheWindow) {
   // Active, with the focus on the button, as at any start.
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
-  for (int i = 0; i < 100 && info.hwndFocus != Child(form, L"Button"); ++i) {
-    Sleep(50);
+  WaitUntil([&] {
     GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
-  }
+    return info.hwndFocus == Child(form, L"Button");
+  });
   EXPECT_EQ(info.hwndActive, form);
   EXPECT_EQ(info.hwndFocus, Child(form, L"Button"));
   EXPECT_EQ(TextOf(Child(form, MSFTEDIT_CLASS)), L"");
@@ -116,9 +116,7 @@ TEST(Win32Program, ShowsItsWindowAsTheLauncherAsks) {
              (IsIconic(application) != 0) == c.minimised &&
              (IsWindowVisible(form) != 0) == !c.minimised;
     };
-    for (int i = 0; i < 100 && !settled(); ++i)
-      Sleep(50);
-    Sleep(300);
+    EXPECT_TRUE(WaitUntil(settled)) << "the window did not show as asked";
     EXPECT_EQ(IsZoomed(form) != 0, c.maximised);
     // Minimised, the program is its task-bar entry alone: the form hidden with it.
     EXPECT_EQ(IsIconic(application) != 0, c.minimised);
@@ -126,8 +124,7 @@ TEST(Win32Program, ShowsItsWindowAsTheLauncherAsks) {
     if (c.minimised) {
       // Restored from its task-bar entry, the form comes back.
       PostMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
-      for (int i = 0; i < 100 && !IsWindowVisible(form); ++i)
-        Sleep(50);
+      WaitUntil([form] { return IsWindowVisible(form) != 0; });
       EXPECT_FALSE(IsIconic(application));
       EXPECT_TRUE(IsWindowVisible(form));
     }

@@ -33,7 +33,7 @@ POINT PointAt(HWND list, int line) {
 // The menu as it showed, read from inside its own message loop, and the entry clicked there.
 struct MenuDriver {
   HWND list = nullptr;
-  int choose = 0;
+  int choose = 0; // -1: the menu closed by Esc once read
   int ticks = 0;
   bool seen = false;
   WindowDriver::ShownMenu menu;
@@ -58,6 +58,10 @@ HWND ShownMenuWindow() {
 }
 
 void CALLBACK DriveMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!menuDriver) {
+    KillTimer(nullptr, id);
+    return;
+  }
   MenuDriver& d = *menuDriver;
   const HWND window = ShownMenuWindow();
   if (++d.ticks > 100 || (d.seen && !window)) {
@@ -67,7 +71,8 @@ void CALLBACK DriveMenu(HWND, UINT, UINT_PTR id, DWORD) {
   if (!window)
     return;
   if (d.seen) {
-    // Still open after the click, which chose a greyed entry: closed as the user would.
+    // Still open after the click, which chose a greyed entry (or after Esc's turn): closed as
+    // the user would.
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_KEYBOARD;
     in[0].ki.wVk = in[1].ki.wVk = VK_ESCAPE;
@@ -89,6 +94,8 @@ void CALLBACK DriveMenu(HWND, UINT, UINT_PTR id, DWORD) {
         (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0);
   }
   d.menu.selected = SelectedRow(d.list);
+  if (d.choose < 0)
+    return; // the next tick presses Esc
   RECT item{};
   GetMenuItemRect(nullptr, menu, static_cast<UINT>(d.choose), &item);
   win32test::SendClick({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
@@ -133,6 +140,8 @@ public:
       held.push_back(VK_SHIFT);
     if (modifiers & kControl)
       held.push_back(VK_CONTROL);
+    if (modifiers & kAlt)
+      held.push_back(VK_MENU);
     if (key == Key::KeypadEnter) {
       win32test::Key(VK_RETURN, held, true); // Enter of the keypad: the extended Return
       return;
@@ -153,8 +162,17 @@ public:
     case Key::Escape:
       vk = VK_ESCAPE;
       break;
+    case Key::Up:
+      vk = VK_UP;
+      break;
+    case Key::Down:
+      vk = VK_DOWN;
+      break;
     case Key::Right:
       vk = VK_RIGHT;
+      break;
+    case Key::Home:
+      vk = VK_HOME;
       break;
     case Key::End:
       vk = VK_END;
@@ -165,6 +183,15 @@ public:
     case Key::Backspace:
       vk = VK_BACK;
       break;
+    case Key::F4:
+      vk = VK_F4;
+      break;
+    case Key::F10:
+      vk = VK_F10;
+      break;
+    case Key::Menu:
+      vk = VK_APPS;
+      break;
     case Key::LetterA:
       vk = 'A';
       break;
@@ -173,6 +200,9 @@ public:
       break;
     case Key::LetterV:
       vk = 'V';
+      break;
+    case Key::LetterY:
+      vk = 'Y';
       break;
     case Key::LetterZ:
       vk = 'Z';
@@ -200,6 +230,26 @@ public:
            paragraphs[paragraph + 1].start <= r.cpMin)
       ++paragraph;
     return {paragraph, r.cpMin - paragraphs[paragraph].start, r.cpMax - r.cpMin};
+  }
+  bool ViewSelectionPainted() override {
+    // Read from the screen, as the view has painted it.
+    const HWND view = View();
+    UpdateWindow(view);
+    const CHARRANGE range = ControlSelection();
+    POINTL at{};
+    SendMessageW(view, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), range.cpMin);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const HDC dc = GetDC(view);
+    bool found = false;
+    for (int x = at.x + 1; x < at.x + 8 && !found; ++x)
+      for (int y = at.y + 1; y < at.y + 10 && !found; ++y)
+        found = GetPixel(dc, x, y) == highlight;
+    ReleaseDC(view, dc);
+    return found;
+  }
+  bool BindsRedo(const Keystroke& key) override {
+    // The rich edit control binds Ctrl+Y, and no other key, to redo.
+    return key.key == Key::LetterY && key.modifiers == kControl;
   }
   std::u16string SelectedText() override {
     const CHARRANGE r = ControlSelection();
@@ -256,7 +306,7 @@ public:
     d.list = List();
     d.choose = choose;
     menuDriver = &d;
-    SetTimer(nullptr, 0, 100, DriveMenu);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, DriveMenu);
     if (how == MenuOpened::ByMouse) {
       POINT at = PointAt(List(), under);
       ClientToScreen(List(), &at);
@@ -267,8 +317,26 @@ public:
       win32test::Key(VK_APPS);
     }
     win32test::Pump();
+    KillTimer(nullptr, timer);
     menuDriver = nullptr;
     EXPECT_TRUE(d.seen) << "no menu";
+    EXPECT_EQ(ShownMenuWindow(), nullptr) << "the menu stayed open";
+    return d.menu;
+  }
+
+  ShownMenu OpenFocusedMenuAndClose(MenuOpened how) override {
+    MenuDriver d;
+    d.list = List();
+    d.choose = -1;
+    menuDriver = &d;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, DriveMenu);
+    if (how == MenuOpened::ByShiftF10)
+      win32test::Key(VK_F10, {VK_SHIFT});
+    else
+      win32test::Key(VK_APPS);
+    win32test::Pump();
+    KillTimer(nullptr, timer);
+    menuDriver = nullptr;
     EXPECT_EQ(ShownMenuWindow(), nullptr) << "the menu stayed open";
     return d.menu;
   }

@@ -73,8 +73,8 @@ void Pump() {
 void ShowAndActivate(TForm1& form) {
   form.Window().Show(SW_SHOWNORMAL);
   SetForegroundWindow(FormHandle(form));
-  for (int i = 0; i < 100 && GetActiveWindow() != FormHandle(form); ++i)
-    Pump();
+  WaitUntil([&form] { return GetActiveWindow() == FormHandle(form); }, 20000,
+            [] { framework::Application->Native().ProcessMessages(); });
   Pump();
   EXPECT_EQ(GetActiveWindow(), FormHandle(form));
 }
@@ -392,12 +392,9 @@ Program::~Program() {
 }
 
 HWND Program::WaitForWindow(const wchar_t* cls, bool visible) const {
-  for (int i = 0; i < 400; ++i) {
-    if (HWND w = FindWindowOf(cls, visible))
-      return w;
-    Sleep(50);
-  }
-  return nullptr;
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = FindWindowOf(cls, visible)) != nullptr; });
+  return found;
 }
 
 HWND Program::FindWindowOf(const wchar_t* cls, bool visible) const {

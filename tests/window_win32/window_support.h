@@ -11,6 +11,7 @@
 #include "support/big5_literals.h"
 #include "support/character_cases.h"
 #include "support/window_cases.h"
+#include "wait_until.h"
 
 #include <functional>
 #include <memory>
