@@ -144,43 +144,22 @@ bool TRichEdit::WriteWidgetText(const std::u16string& text) {
   replacing_ = true;
   setPlainText(AsQString(text));
   replacing_ = false;
-  blockCount_ = document()->blockCount();
   laidOut_ = -1;
   laidOutBlock_ = QTextBlock();
   ResumeLayout();
   return true;
 }
 
-namespace {
-// The most blocks an edit lays out again at once (a paste of that many short lines takes about
-// a millisecond); a larger one is left to the background layout.
-constexpr int kBlocksLaidOutAtAnEdit = 256;
-} // namespace
-
 void TRichEdit::OnContentsChange(int position, int charsRemoved, int charsAdded) {
   if (replacing_)
     return;
+  // Blocks before the one holding `position` keep their layout; the background layout takes up
+  // the rest again from there. (Laying the touched blocks out at once and moving the mark with
+  // the blocks after them gave stale view lines in wrapped paragraphs after some edits.)
   const QTextDocument* doc = document();
-  const int blocks = doc->blockCount();
-  const int added = blocks - blockCount_;
-  blockCount_ = blocks;
-  // Blocks before the one holding `position` keep their layout, and so do those after the last
-  // one the edit touched: only these are laid out again, at once, and the laid-out mark moves
-  // with the blocks the edit added or removed. An edit reaching past the mark, or touching more
-  // blocks than a slice of the background layout takes, sets the mark back to it.
-  const int last = std::max(doc->characterCount() - 1, 0);
-  const int first = doc->findBlock(std::clamp(position, 0, last)).blockNumber();
-  const int lastTouched = doc->findBlock(std::clamp(position + charsAdded, 0, last)).blockNumber();
-  if (laidOut_ >= lastTouched - added && lastTouched - first < kBlocksLaidOutAtAnEdit) {
-    for (QTextBlock block = doc->findBlockByNumber(first); block.isValid(); block = block.next()) {
-      document()->documentLayout()->blockBoundingRect(block);
-      if (block.blockNumber() >= lastTouched)
-        break;
-    }
-    laidOut_ += added;
-  } else {
-    laidOut_ = std::min(laidOut_, first - 1);
-  }
+  const int first =
+      doc->findBlock(std::clamp(position, 0, std::max(doc->characterCount() - 1, 0))).blockNumber();
+  laidOut_ = std::min(laidOut_, first - 1);
   laidOutBlock_ = QTextBlock();
   WidgetTextChanged(lookup::WidgetEdit{position, charsRemoved, charsAdded});
   // After the notice of the edit, so that the notices come in the order of the edits.

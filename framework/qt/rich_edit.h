@@ -78,7 +78,6 @@ private:
   void LayOutSlice();
 
   bool replacing_ = false;
-  int blockCount_ = 1; // the document's, at the last edit or replacement
   int layoutWidth_ = -1;
   QBasicTimer layoutTimer_;
   // Blocks [0, laidOut_] are laid out at the widget's width, so their line counts are the
