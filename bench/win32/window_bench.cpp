@@ -391,7 +391,8 @@ int Edits(const std::string& bundled, const std::string& sizes, int rounds) {
       click(windowTimes[0]);
     for (int step = 1; step <= 2; ++step)
       for (int round = 0; round < rounds; ++round) {
-        const LONG at = MiddleParagraph(dynamic_cast<framework::win32::TRichEdit&>(*form->RichEdit1).ControlText());
+        const LONG at = MiddleParagraph(
+            dynamic_cast<framework::win32::TRichEdit&>(*form->RichEdit1).ControlText());
         SetFocus(view);
         SendMessageW(view, EM_SETSEL, at, at);
         if (step == 2)
