@@ -364,15 +364,24 @@ LRESULT TRichEdit::OnChar(WPARAM w, LPARAM l) {
 }
 
 bool TRichEdit::OnBoundaries(std::int64_t start, std::int64_t end) {
-  for (const std::int64_t at : {start, end}) {
-    const std::u16string around = ReadWidgetRange(at - 1, at + 1);
-    if (at > 0 && around.size() == 2 &&
-        ((around[0] >= 0xD800 && around[0] <= 0xDBFF && around[1] >= 0xDC00 &&
-          around[1] <= 0xDFFF) ||
-         (around[0] == u'\r' && around[1] == u'\n')))
+  // Whether position `i` of `t` is inside a surrogate pair or between a CR and an LF.
+  const auto inside = [](std::u16string_view t, std::int64_t i) {
+    if (i <= 0 || i >= static_cast<std::int64_t>(t.size()))
       return false;
+    const char16_t before = t[static_cast<std::size_t>(i - 1)],
+                   after = t[static_cast<std::size_t>(i)];
+    return (before >= 0xD800 && before <= 0xDBFF && after >= 0xDC00 && after <= 0xDFFF) ||
+           (before == u'\r' && after == u'\n');
+  };
+  // Wine's control finds a position by walking its paragraphs: one question, for a short
+  // selection.
+  const std::int64_t from = std::max<std::int64_t>(start - 1, 0);
+  if (end - start <= 64) {
+    const std::u16string around = ReadWidgetRange(from, end + 1);
+    return !inside(around, start - from) && !inside(around, end - from);
   }
-  return true;
+  return !inside(ReadWidgetRange(from, start + 1), start - from) &&
+         !inside(ReadWidgetRange(end - 1, end + 1), 1);
 }
 
 LRESULT TRichEdit::HandledEdit(EditKind kind, UINT message, WPARAM w, LPARAM l, bool always) {

@@ -208,6 +208,14 @@ TEST(Win32RichEdit, EveryKindOfEditIsInTheModelBeforeTheNextLookup) {
          Key(VK_BACK);
        },
        true},
+      {"typed between the halves of a pair, where another program put the caret",
+       [](HWND view) {
+         SendMessageW(view, EM_SETSEL, 3, 3);
+         Type(u"\U00020000");
+         SendMessageW(view, EM_SETSEL, 4, 4);
+         Type(u"龍");
+       },
+       false},
       {"a break typed",
        [](HWND view) {
          SendMessageW(view, EM_SETSEL, 5, 5);
