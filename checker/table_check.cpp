@@ -809,23 +809,6 @@ private:
   std::vector<bool> known_, lacking_; // of the BMP's characters, once one is asked about
 };
 
-// A table already in memory.
-class MemorySource : public Source {
-public:
-  explicit MemorySource(std::string_view content) : content_(content) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min(size, content_.size() - at_);
-    std::memcpy(buffer, content_.data() + at_, n);
-    at_ += n;
-    return n;
-  }
-  void Rewind() override { at_ = 0; }
-
-private:
-  std::string_view content_;
-  std::size_t at_ = 0;
-};
-
 void CheckRichText(const std::u16string& text, const Options& options,
                    const std::function<void(const Finding&)>& report) {
   LineChecker checker(options, report);
@@ -1085,6 +1068,13 @@ void Check(Source& source, const Options& options,
     more = buffer.Fill(source, at);
     at = 0;
   }
+}
+
+std::size_t MemorySource::Read(char* buffer, std::size_t size) {
+  const std::size_t n = std::min({size, piece_, content_.size() - at_});
+  std::memcpy(buffer, content_.data() + at_, n);
+  at_ += n;
+  return n;
 }
 
 std::vector<Finding> CheckContent(std::string_view content, const Options& options) {
