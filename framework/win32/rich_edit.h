@@ -72,8 +72,8 @@ private:
   // before the caret removed.
   enum class EditKind { ReplacesSelection, Backspace };
   // Passes the message to the control and tells the core the edit it made: with its range when
-  // the selection before and the text's length before and after account for it as `kind` says,
-  // else without it. The control's change notices meanwhile are this edit's. `always`: told even
+  // the selection before, the text's length before and after, and the caret after account for
+  // it as `kind` says, else without it. The control's change notices meanwhile are this edit's. `always`: told even
   // when the control gave no notice and the length stayed.
   LRESULT HandledEdit(EditKind kind, UINT message, WPARAM w, LPARAM l, bool always = false);
   // Whether a selection from `start` to `end` has each end on a character boundary: not inside
