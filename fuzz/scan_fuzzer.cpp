@@ -24,6 +24,7 @@
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
 #include "lookup/text_model.h"
+#include "lookup/text_rules.h"
 #include "testing/memory_view.h"
 #include "testing/memory_widget.h"
 
@@ -307,6 +308,13 @@ void CheckLookup(lookup::WidgetView& view, const CodePoints& text, const Referen
   }
 }
 
+// The in-memory widget, also given a text as a table file's load gives it.
+class LoadingWidget : public lookup::MemoryWidget {
+public:
+  using MemoryWidget::MemoryWidget;
+  void Load(std::u16string_view text) { Replace(lookup::NormalizeLineBreaks(text)); }
+};
+
 } // namespace
 
 FUZZ_ASAN_DEFAULTS
@@ -346,7 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char16_t* const ends[] = {u"\r", u"\n", u"\r\n", u"\r"};
   const std::u16string_view end = ends[(h[3] >> 3) & 3];
   const bool pasted = h[3] & 32;
-  lookup::MemoryWidget widget{std::u16string(end), width};
+  LoadingWidget widget{std::u16string(end), width};
   std::u16string widgetText;
   if (pasted) {
     widget.Edit(0, 0, tableText);

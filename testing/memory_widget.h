@@ -5,7 +5,6 @@
 // the user's edits change its text the way typing does, breaks as they come.
 #pragma once
 
-#include "lookup/text_rules.h"
 #include "lookup/widget_view.h"
 
 #include <cstdint>
@@ -22,10 +21,6 @@ public:
   explicit MemoryWidget(std::u16string paragraphEnd = u"\r", std::int64_t wrapWidth = 0);
 
   using WidgetView::AskAheadOfNeed;
-
-  // The widget given `text` as a table file's load gives it: each of its line breaks a
-  // paragraph's end; false when the widget did not take it all.
-  bool Load(std::u16string_view text) { return Replace(NormalizeLineBreaks(text)); }
 
   // The user's edit: `removed` units at `at` (both clamped) replaced by `added`, told to the
   // view with its range, or without it after SetTellsRanges(false).
