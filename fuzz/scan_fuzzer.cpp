@@ -285,8 +285,8 @@ void CheckLookup(lookup::WidgetView& view, const CodePoints& text, const Referen
                  const std::u16string& query, const CodePoints& queryPoints) {
   Position last = -1;
   const std::vector<std::u16string> expected = ExpectedLookup(text, ref, queryPoints.points, &last);
-  static lookup::MemoryList list;
-  list.items.assign(1, u"left from before");
+  lookup::MemoryList list;
+  list.items.push_back(u"left from before");
   lookup::RunLookup(view, query, list);
   FUZZ_CHECK(list.items == expected);
   CheckSelection(view, text.big5, last < 0 ? 0 : last, last < 0 ? 0 : queryPoints.at.back());

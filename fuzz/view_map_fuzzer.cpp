@@ -178,8 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int step = 0;; ++step) {
     // Each paragraph encoded, joined by CR LF: the model's text.
     const std::vector<Paragraph> paragraphs = Split(text);
-    static std::vector<std::string> encoded;
-    encoded.resize(paragraphs.size());
+    std::vector<std::string> encoded(paragraphs.size());
     std::string big5;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
       encoded[i] = lookup::big5::Encode(paragraphs[i].text);
