@@ -260,23 +260,9 @@ void BM_EditThenLookup(benchmark::State& state, std::string table, bool paste,
   QTest::mouseClick(form->Button1, Qt::LeftButton);
   Settle();
   FinishBackgroundLayout(form.ui);
-  QString lines;
-  for (int i = 0; i < 100; ++i)
-    lines += QString::fromUtf8("ㄅㄚ=八巴叭\n");
   for (auto _ : state) {
     state.PauseTiming();
-    QTextCursor cursor = form->RichEdit1->textCursor();
-    cursor.setPosition(form->RichEdit1->document()->characterCount() / 2);
-    cursor.movePosition(QTextCursor::StartOfBlock);
-    form->RichEdit1->setTextCursor(cursor);
-    form->RichEdit1->setFocus();
-    Settle();
-    if (paste) {
-      QApplication::clipboard()->setText(lines);
-      form->RichEdit1->paste();
-    } else {
-      QTest::keyClick(form->RichEdit1, Qt::Key_X);
-    }
+    EditMidTable(form.ui, paste);
     if (afterBackground)
       FinishBackgroundLayout(form.ui);
     state.ResumeTiming();
@@ -288,6 +274,24 @@ void BM_EditThenLookup(benchmark::State& state, std::string table, bool paste,
   state.counters["occurrences"] = form->ListBox1->count();
   if (form->ListBox1->count() == 0)
     state.SkipWithError("the lookup found nothing");
+}
+
+void EditMidTable(const testsupport::Form1Widgets& form, bool paste) {
+  QTextCursor cursor = form.RichEdit1->textCursor();
+  cursor.setPosition(form.RichEdit1->document()->characterCount() / 2);
+  cursor.movePosition(QTextCursor::StartOfBlock);
+  form.RichEdit1->setTextCursor(cursor);
+  form.RichEdit1->setFocus();
+  Settle();
+  if (paste) {
+    QString lines;
+    for (int i = 0; i < 100; ++i)
+      lines += QString::fromUtf8("ㄅㄚ=八巴叭\n");
+    QApplication::clipboard()->setText(lines);
+    form.RichEdit1->paste();
+  } else {
+    QTest::keyClick(form.RichEdit1, Qt::Key_X);
+  }
 }
 
 // The same lookup in the core alone, over the in-memory view.
