@@ -258,8 +258,10 @@ void KeptAnswers::ShiftValues(std::int64_t from, std::int64_t to, std::int64_t k
   };
   const auto gone = std::partition_point(kept_.begin(), kept_.end(), below(from));
   const auto kept = std::partition_point(gone, kept_.end(), below(std::max(from, to)));
-  const auto end = std::partition_point(
-      kept, kept_.end(), [](const std::pair<std::int64_t, std::int64_t>& a) { return a.second >= 0; });
+  const auto end =
+      std::partition_point(kept, kept_.end(), [](const std::pair<std::int64_t, std::int64_t>& a) {
+        return a.second >= 0;
+      });
   for (auto it = kept; it != end; ++it) {
     it->first += keyDelta;
     it->second += valueDelta;

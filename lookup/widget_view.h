@@ -111,7 +111,9 @@ protected:
   void WidgetLinesChanged() noexcept;
 
   // --- primitives, one set per platform ---
-  // The widget's whole text, its paragraphs ended as it ends them (CR, LF or CR LF).
+  // The widget's whole text, its paragraphs ended as it ends them (CR, LF or CR LF). The view
+  // keeps it and takes each edit into it: a string with room to spare for edits saves moving
+  // it at the first one.
   virtual std::u16string ReadWidgetText() = 0;
   // [start, end) of that text (clamped), and its length: for a widget that can give them
   // without copying the whole text.

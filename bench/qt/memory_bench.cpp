@@ -86,8 +86,7 @@ long ChildPeak(const std::string& kind, const std::string& table, double* readyM
 
 // Peak memory with the 16 MiB table, each case in a fresh process; figures in MiB.
 void BM_PeakMemory(benchmark::State& state) {
-  long empty = -1, bare = -1, bareLaidOut = -1, window = -1, laidOut = -1, looked = -1,
-       edited = -1;
+  long empty = -1, bare = -1, bareLaidOut = -1, window = -1, laidOut = -1, looked = -1, edited = -1;
   double bareMs = 0, windowMs = 0;
   for (auto _ : state) {
     empty = ChildPeak("empty", "16MiB");

@@ -108,8 +108,12 @@ void TRichEdit::SetHideSelection(bool on) {
 std::u16string TRichEdit::ReadWidgetText() {
   // Blocks joined by U+2029, which a block never holds: as LF, each index stays a position.
   const QString raw = document()->toRawText();
-  std::u16string text(reinterpret_cast<const char16_t*>(raw.utf16()),
-                      static_cast<std::size_t>(raw.size()));
+  // With room to grow: the view keeps this text and takes each edit into it, where moving a
+  // large text to a new place at the first edit would cost more than the lookup after it.
+  const auto size = static_cast<std::size_t>(raw.size());
+  std::u16string text;
+  text.reserve(size + size / 32 + 4096);
+  text.assign(reinterpret_cast<const char16_t*>(raw.utf16()), size);
   std::replace(text.begin(), text.end(), u'\u2029', u'\n');
   return text;
 }

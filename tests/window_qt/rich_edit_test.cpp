@@ -451,8 +451,8 @@ void ExpectTheWidgetsOwnLinesAt(framework::qt::TRichEdit& edit, TForm1& form) {
     const int at = edit.DocumentPosition(pos);
     const auto line = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
     ASSERT_EQ(lineOf[static_cast<std::size_t>(pos)], line)
-        << "position " << pos << " of " << length << " (block "
-        << doc->findBlock(at).blockNumber() << ")";
+        << "position " << pos << " of " << length << " (block " << doc->findBlock(at).blockNumber()
+        << ")";
   }
   ASSERT_EQ(lineStart.size(), starts.size() + 1);
   for (std::size_t line = 0; line < starts.size(); ++line)
@@ -513,11 +513,13 @@ TEST(WindowRichEdit, AfterAnEditTheViewLinesAreTheWidgetsOwn) {
          caret(wrapped, layout->lineAt(0).textLength() - 1);
          Commit(&edit, QString::fromUtf8("龍龍"));
        }},
-      {"lines pasted into a wrapped line", [&] {
+      {"lines pasted into a wrapped line",
+       [&] {
          caret(wrapped, 20);
          Paste(edit, lines);
        }},
-      {"lines pasted at a line's start", [&] {
+      {"lines pasted at a line's start",
+       [&] {
          caret(wrapped + 3, 0);
          Paste(edit, lines);
        }},
@@ -527,7 +529,8 @@ TEST(WindowRichEdit, AfterAnEditTheViewLinesAreTheWidgetsOwn) {
          QTest::keyClick(&edit, Qt::Key_Delete);
        }},
       {"undone", [&] { doc->undo(); }},
-      {"undone again, redone", [&] {
+      {"undone again, redone",
+       [&] {
          doc->undo();
          doc->undo();
          doc->redo();
@@ -537,7 +540,8 @@ TEST(WindowRichEdit, AfterAnEditTheViewLinesAreTheWidgetsOwn) {
          caret(wrapped, 25);
          QTest::keyClick(&edit, Qt::Key_Return);
        }},
-      {"a break removed", [&] {
+      {"a break removed",
+       [&] {
          caret(wrapped + 1, 0);
          QTest::keyClick(&edit, Qt::Key_Backspace);
        }},
