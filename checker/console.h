@@ -1,6 +1,6 @@
 // What a console program needs of the system, one back end per system (console_posix.cpp,
 // console_win32.cpp): its arguments as UTF-8, the user's language, and output that each
-// platform's tools read right.
+// platform's tools read right; what the back ends share is in console.cpp.
 #pragma once
 
 #include "checker/table_check.h"
@@ -35,5 +35,9 @@ std::string OutputEncoding(std::FILE* stream);
 // Writes to `stream`, buffered: to a Windows console as its characters (WriteConsoleW);
 // elsewhere encoded by OutputEncoding, or UTF-8 when `utf8`. Flushes when destroyed.
 std::unique_ptr<Output> Writer(std::FILE* stream, bool utf8);
+
+// The back end's part of Writer: where `stream` is a console that takes characters rather than
+// bytes (a Windows console), a writer straight to it; otherwise none.
+std::unique_ptr<Output> ConsoleWriter(std::FILE* stream);
 
 } // namespace checker::console

@@ -22,32 +22,6 @@ std::size_t SequenceLength(unsigned char lead) {
   return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
-class StreamWriter : public Output {
-public:
-  StreamWriter(std::FILE* stream, std::string encoding)
-      : stream_(stream), encoding_(std::move(encoding)), utf8_(IsUtf8(encoding_)) {}
-  StreamWriter(const StreamWriter&) = delete;
-  StreamWriter& operator=(const StreamWriter&) = delete;
-  ~StreamWriter() override { Flush(); }
-  void Write(std::string_view utf8) override {
-    pending_.append(utf8);
-    if (pending_.size() >= 1 << 16)
-      Flush();
-  }
-
-private:
-  void Flush() {
-    const std::string bytes = utf8_ ? std::move(pending_) : Encode(pending_, encoding_);
-    pending_.clear();
-    std::fwrite(bytes.data(), 1, bytes.size(), stream_);
-    std::fflush(stream_);
-  }
-  std::FILE* stream_;
-  std::string encoding_;
-  bool utf8_;
-  std::string pending_;
-};
-
 } // namespace
 
 std::vector<std::string> Arguments(int argc, char** argv) {
@@ -102,8 +76,6 @@ std::string Encode(std::string_view utf8, const std::string& encoding) {
 
 std::string OutputEncoding(std::FILE*) { return nl_langinfo(CODESET); }
 
-std::unique_ptr<Output> Writer(std::FILE* stream, bool utf8) {
-  return std::make_unique<StreamWriter>(stream, utf8 ? "UTF-8" : OutputEncoding(stream));
-}
+std::unique_ptr<Output> ConsoleWriter(std::FILE*) { return nullptr; }
 
 } // namespace checker::console

@@ -28,39 +28,18 @@ bool IsConsole(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-class ConsoleWriter : public Output {
+// A console's writer: its characters, as the console shows them whatever its code page.
+class CharacterWriter : public Output {
 public:
-  ConsoleWriter(std::FILE* stream, std::string encoding)
-      : stream_(stream), handle_(HandleOf(stream)), console_(IsConsole(handle_)),
-        encoding_(std::move(encoding)) {}
-  ConsoleWriter(const ConsoleWriter&) = delete;
-  ConsoleWriter& operator=(const ConsoleWriter&) = delete;
-  ~ConsoleWriter() override { Flush(); }
+  explicit CharacterWriter(HANDLE handle) : handle_(handle) {}
   void Write(std::string_view utf8) override {
-    pending_.append(utf8);
-    if (pending_.size() >= 1 << 16)
-      Flush();
+    const std::u16string text = lookup::big5::FromUtf8(utf8);
+    DWORD written = 0;
+    WriteConsoleW(handle_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   }
 
 private:
-  void Flush() {
-    std::fflush(stream_);
-    if (console_) {
-      const std::u16string text = lookup::big5::FromUtf8(pending_);
-      DWORD written = 0;
-      WriteConsoleW(handle_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    } else {
-      const std::string bytes = Encode(pending_, encoding_);
-      std::fwrite(bytes.data(), 1, bytes.size(), stream_);
-      std::fflush(stream_);
-    }
-    pending_.clear();
-  }
-  std::FILE* stream_;
   HANDLE handle_;
-  bool console_;
-  std::string encoding_;
-  std::string pending_;
 };
 
 } // namespace
@@ -131,9 +110,11 @@ std::string OutputEncoding(std::FILE*) {
   return std::to_string(console != 0 ? console : GetACP());
 }
 
-std::unique_ptr<Output> Writer(std::FILE* stream, bool utf8) {
-  return std::make_unique<ConsoleWriter>(stream,
-                                         utf8 ? std::to_string(CP_UTF8) : OutputEncoding(stream));
+std::unique_ptr<Output> ConsoleWriter(std::FILE* stream) {
+  const HANDLE handle = HandleOf(stream);
+  if (!IsConsole(handle))
+    return nullptr;
+  return std::make_unique<CharacterWriter>(handle);
 }
 
 } // namespace checker::console

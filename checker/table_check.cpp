@@ -47,55 +47,10 @@ std::u16string Utf16(std::u32string_view text) {
 
 std::u16string Utf16(char32_t c) { return Utf16(std::u32string_view(&c, 1)); }
 
-// One character of UTF-8 from bytes[i], by the steps the load takes (lookup::DecodeUtf8): where
-// the next begins and the code point, or not ok for a broken sequence (its lead and the
-// continuation bytes it took, as one). `complete` is false when the bytes end inside a sequence
-// that more bytes could complete.
-struct Utf8Step {
-  std::size_t next;
-  bool ok;
-  bool complete;
-  char32_t cp;
-};
+// One character of UTF-8 from bytes[i], by the step the load takes.
+using lookup::Utf8Step;
 Utf8Step StepUtf8(const unsigned char* bytes, std::size_t size, std::size_t i) noexcept {
-  const unsigned char lead = bytes[i];
-  if (lead < 0x80)
-    return {i + 1, true, true, lead};
-  int needed = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  char32_t cp = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    needed = 1;
-    cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    needed = 2;
-    cp = lead & 0x0F;
-    if (lead == 0xE0)
-      low = 0xA0;
-    if (lead == 0xED)
-      high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    needed = 3;
-    cp = lead & 0x07;
-    if (lead == 0xF0)
-      low = 0x90;
-    if (lead == 0xF4)
-      high = 0x8F;
-  }
-  std::size_t next = i + 1;
-  int taken = 0;
-  while (taken < needed && next < size) {
-    const unsigned char b = bytes[next];
-    if (b < low || b > high)
-      break;
-    cp = cp << 6 | (b & 0x3F);
-    ++next;
-    ++taken;
-    low = 0x80;
-    high = 0xBF;
-  }
-  const bool ok = needed > 0 && taken == needed;
-  return {next, ok, ok || next < size || needed == 0, cp};
+  return lookup::StepUtf8({reinterpret_cast<const char*>(bytes), size}, i);
 }
 
 // Code page 950 as the load decodes it, one byte or pair at a time: built once from the
@@ -854,23 +809,6 @@ private:
   std::vector<bool> known_, lacking_; // of the BMP's characters, once one is asked about
 };
 
-// A table already in memory.
-class MemorySource : public Source {
-public:
-  explicit MemorySource(std::string_view content) : content_(content) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min(size, content_.size() - at_);
-    std::memcpy(buffer, content_.data() + at_, n);
-    at_ += n;
-    return n;
-  }
-  void Rewind() override { at_ = 0; }
-
-private:
-  std::string_view content_;
-  std::size_t at_ = 0;
-};
-
 void CheckRichText(const std::u16string& text, const Options& options,
                    const std::function<void(const Finding&)>& report) {
   LineChecker checker(options, report);
@@ -1130,6 +1068,13 @@ void Check(Source& source, const Options& options,
     more = buffer.Fill(source, at);
     at = 0;
   }
+}
+
+std::size_t MemorySource::Read(char* buffer, std::size_t size) {
+  const std::size_t n = std::min({size, piece_, content_.size() - at_});
+  std::memcpy(buffer, content_.data() + at_, n);
+  at_ += n;
+  return n;
 }
 
 std::vector<Finding> CheckContent(std::string_view content, const Options& options) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,23 @@ public:
   // Up to `size` bytes into `buffer`; 0 at the end. Throws on a read error.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
   virtual void Rewind() = 0;
+};
+
+// A table already in memory, `piece` bytes at most a read (all it asks for by default): small
+// pieces cut its lines, breaks and sequences anywhere, as reading a file in pieces may.
+class MemorySource : public Source {
+public:
+  explicit MemorySource(std::string_view content,
+                        std::size_t piece = std::numeric_limits<std::size_t>::max())
+      : content_(content), piece_(piece) {}
+  std::size_t Read(char* buffer, std::size_t size) override;
+  void Rewind() override { at_ = 0; }
+  std::size_t At() const { return at_; } // where the next read begins
+
+private:
+  std::string_view content_;
+  std::size_t piece_;
+  std::size_t at_ = 0;
 };
 
 // Checks the table `source` holds, read as the program loads it (rich text, the encodings of

@@ -50,19 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(findings[i - 1].line <= findings[i].line);
 
   // Read in pieces of a few bytes: lines, breaks and sequences cut anywhere.
-  struct PieceSource : checker::Source {
-    std::string_view content;
-    std::size_t at = 0, piece = 1;
-    std::size_t Read(char* buffer, std::size_t size) override {
-      const std::size_t n = std::min({size, piece, content.size() - at});
-      std::copy_n(content.data() + at, n, buffer);
-      at += n;
-      return n;
-    }
-    void Rewind() override { at = 0; }
-  } source;
-  source.content = content;
-  source.piece = size ? 1 + data[0] % 7 : 1;
+  checker::MemorySource source(content, size ? 1 + data[0] % 7 : 1);
   std::vector<checker::Finding> again;
   checker::Check(source, {}, [&again](const checker::Finding& f) { again.push_back(f); });
   FUZZ_CHECK(again.size() == findings.size());

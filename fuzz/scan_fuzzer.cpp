@@ -1,24 +1,32 @@
-// Fuzz target for the lookup: RunLookup over a MemoryView with a random wrap width, checked
-// against a plain scan written here from the rules alone, never from the core's code: it works
-// on the text's code points (characters code page 950 lacks among them) and counts positions by
-// the documented rule, two for a character the code page has as a double-byte one, one for any
-// other and for each half of a CR LF. Likewise the view's line queries, FindText (which finds
-// only with stMatchCase alone), and the table lines and text after an edit.
+// Fuzz target for the lookup on the program's own path: RunLookup over the core's table view
+// over a text widget (WidgetView), the widget held in memory with a random wrap width and
+// paragraph end; then the user's edit, told with its range or without, and the lookup again.
+// Both are checked against a plain scan written here from the rules alone, never from the
+// core's code: it works on the widget text's code points (characters code page 950 lacks among
+// them), counts positions by the documented rule (two for a character the code page has as a
+// double-byte one, one for any other and for each half of a CR LF), and wraps view lines as the
+// widget does, by its units. Likewise the view's line queries, each view line's name, the
+// selection the widget is left with, and FindText (which finds only with stMatchCase alone).
 //
 // Input: a header of 8 bytes, the query, then the table.
-//   [0] wrap width, % 41 (0: no wrapping)
+//   [0] wrap width in the widget's units, % 41 (0: no wrapping)
 //   [1] query length (bits 0-2) and kind (bits 3-4): 0 or 3 Big5 bytes, 1 UTF-16LE units
 //       (2 bytes each), 2 `length` code points of the view's own text, from the one [2] scales
 //   [3] FindText options (bit 0 whole word, bit 1 match case); the table as Big5 bytes, or as
-//       UTF-16LE text (bit 2), as a table file in UTF-16 gives the view its text
+//       UTF-16LE text (bit 2), as a table file in UTF-16 gives the view its text; what the
+//       widget makes of a break (bits 3-4: CR, LF, CR LF, CR); the table pasted into the empty
+//       widget as it is, breaks as they come, instead of loaded (bit 5)
 //   [4] [5] FindText's start and length, scaled to the text
-//   [6] the first table line of the edit, scaled; [7] its line count - 1 (bits 0-3) and the
-//       number of leading table lines it puts in their place (bits 4-7; 0: one empty line)
+//   [6] where the edit starts, scaled to the widget's text; [7] the units it removes (bits
+//       0-3), five times bits 4-6 units of the widget's text, from its start, that it puts in,
+//       and, with bit 7, the widget does not tell the edit's range
 #include "fuzz/check.h"
 #include "lookup/big5.h"
 #include "lookup/lookup_scan.h"
 #include "lookup/text_model.h"
+#include "lookup/text_rules.h"
 #include "testing/memory_view.h"
+#include "testing/memory_widget.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,102 +39,6 @@
 namespace {
 
 using lookup::Position;
-
-bool IsLead(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b >= 0x81 && b <= 0xFE;
-}
-
-// What a view with the fixed wrap rule must answer for a canonical Big5 text with CR LF breaks.
-// One is kept for the whole run and filled again for each input, so that its tables cost no
-// fresh memory each time (the sanitizers' allocator maps and fills every large block anew).
-struct Reference {
-  void Reset(const std::string& t, Position width) {
-    text = t;
-    lineStart.clear();
-    viewStart.clear();
-    lineOf.clear();
-    viewOf.clear();
-    const Position n = Size();
-    boundary.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (Position i = 0; i < n; i += IsLead(text[i]) && i + 1 < n ? 2 : 1)
-      boundary[i] = 1;
-    boundary[n] = 1;
-
-    // Table lines end at each CR LF; view lines start at each table line and wherever the
-    // next character would pass the width, a character already on the line.
-    lineStart.push_back(0);
-    for (Position i = 0; i + 1 < n; ++i)
-      if (text[i] == '\r' && text[i + 1] == '\n')
-        lineStart.push_back(i + 2);
-    for (std::size_t line = 0; line < lineStart.size(); ++line) {
-      const Position end = LineEnd(line);
-      viewStart.push_back(lineStart[line]);
-      Position used = 0;
-      for (Position i = lineStart[line]; i < end;) {
-        Position next = i + 1;
-        while (!boundary[next])
-          ++next;
-        if (width > 0 && used > 0 && used + (next - i) > width) {
-          viewStart.push_back(i);
-          used = 0;
-        }
-        used += next - i;
-        i = next;
-      }
-    }
-    std::size_t line = 0, view = 0;
-    for (Position pos = 0; pos <= n; ++pos) {
-      while (line + 1 < lineStart.size() && lineStart[line + 1] <= pos)
-        ++line;
-      while (view + 1 < viewStart.size() && viewStart[view + 1] <= pos)
-        ++view;
-      lineOf.push_back(static_cast<Position>(line));
-      viewOf.push_back(static_cast<Position>(view));
-    }
-  }
-
-  Position Size() const { return static_cast<Position>(text.size()); }
-  Position LineEnd(std::size_t line) const {
-    return line + 1 < lineStart.size() ? lineStart[line + 1] - 2 : Size();
-  }
-  // Text of view line `v`: up to the next view line of the same table line, or the line's end.
-  std::string_view ViewText(std::size_t v) const {
-    const std::size_t line = static_cast<std::size_t>(lineOf[viewStart[v]]);
-    Position end = LineEnd(line);
-    if (v + 1 < viewStart.size() && lineOf[viewStart[v + 1]] == static_cast<Position>(line))
-      end = viewStart[v + 1];
-    return std::string_view(text).substr(static_cast<std::size_t>(viewStart[v]),
-                                         static_cast<std::size_t>(end - viewStart[v]));
-  }
-  static std::string_view NameOf(std::string_view line) {
-    line = line.substr(0, 4096);
-    const auto eq = line.find('=');
-    return eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
-  }
-
-  // An exact match, on character boundaries.
-  bool MatchAt(const std::string& query, Position p) const {
-    const auto m = static_cast<Position>(query.size());
-    return p + m <= Size() && boundary[p] && boundary[p + m] &&
-           text.compare(static_cast<std::size_t>(p), query.size(), query) == 0;
-  }
-  Position Find(const std::string& query, Position start, Position length) const {
-    if (query.empty() || length <= 0)
-      return -1;
-    start = std::max<Position>(start, 0);
-    const Position end = length > Size() - start ? Size() : start + length;
-    for (Position p = start; p + static_cast<Position>(query.size()) <= end; ++p)
-      if (MatchAt(query, p))
-        return p;
-    return -1;
-  }
-
-  std::string text;
-  std::vector<char> boundary; // [0, size]: between two characters
-  std::vector<Position> lineStart, viewStart;
-  std::vector<Position> lineOf, viewOf; // per position [0, size]
-};
 
 // A text as its code points (an unpaired surrogate is one of its own), each with its place in
 // positions and its Big5; its lines end at each CR LF.
@@ -213,14 +125,96 @@ struct CodePoints {
   std::string big5;
 };
 
-// Every CR LF, lone CR, lone LF, U+2028 and U+2029 as CR LF: the view's text.
-std::u16string WithCrLf(std::u16string_view text) {
+// The view lines and table lines of a model's text, by the widget's rule: a table line ends at
+// each CR LF; a view line starts at each table line and wherever the next code point would pass
+// the width in the widget's units (two for a code point beyond U+FFFF, one for any other), a
+// code point already on the line. One is kept for the whole run and filled again for each
+// input, so that its tables cost no fresh memory each time (the sanitizers' allocator maps and
+// fills every large block anew).
+struct Reference {
+  void Reset(const CodePoints& text, std::int64_t width) {
+    big5 = &text.big5;
+    lineStart.assign(1, 0);
+    viewStart.assign(1, 0);
+    lineOf.clear();
+    viewOf.clear();
+    std::int64_t used = 0;
+    for (std::size_t k = 0; k < text.Size(); ++k) {
+      if (text.points[k] == U'\r' && k + 1 < text.Size() && text.points[k + 1] == U'\n') {
+        ++k;
+        lineStart.push_back(text.at[k + 1]);
+        viewStart.push_back(text.at[k + 1]);
+        used = 0;
+        continue;
+      }
+      const int units = text.points[k] > 0xFFFF ? 2 : 1;
+      if (width > 0 && used > 0 && used + units > width) {
+        viewStart.push_back(text.at[k]);
+        used = 0;
+      }
+      used += units;
+    }
+    std::size_t line = 0, view = 0;
+    for (Position pos = 0; pos <= Size(); ++pos) {
+      while (line + 1 < lineStart.size() && lineStart[line + 1] <= pos)
+        ++line;
+      while (view + 1 < viewStart.size() && viewStart[view + 1] <= pos)
+        ++view;
+      lineOf.push_back(static_cast<Position>(line));
+      viewOf.push_back(static_cast<Position>(view));
+    }
+  }
+
+  Position Size() const { return static_cast<Position>(big5->size()); }
+  Position LineEnd(std::size_t line) const {
+    return line + 1 < lineStart.size() ? lineStart[line + 1] - 2 : Size();
+  }
+  // Text of view line `v`: up to the next view line of the same table line, or the line's end.
+  std::string_view ViewText(std::size_t v) const {
+    const std::size_t line = static_cast<std::size_t>(lineOf[viewStart[v]]);
+    Position end = LineEnd(line);
+    if (v + 1 < viewStart.size() && lineOf[viewStart[v + 1]] == static_cast<Position>(line))
+      end = viewStart[v + 1];
+    return std::string_view(*big5).substr(static_cast<std::size_t>(viewStart[v]),
+                                          static_cast<std::size_t>(end - viewStart[v]));
+  }
+  static std::string_view NameOf(std::string_view line) {
+    line = line.substr(0, 4096);
+    const auto eq = line.find('=');
+    return eq == std::string_view::npos ? std::string_view() : line.substr(0, eq);
+  }
+
+  const std::string* big5 = nullptr;
+  std::vector<Position> lineStart, viewStart;
+  std::vector<Position> lineOf, viewOf; // per position [0, size]
+};
+
+// Every CR LF, lone CR, lone LF, U+2028 and U+2029 as `end`: the text a load gives the
+// widget (`end` CR LF), and then what the widget makes of it.
+std::u16string WithBreaks(std::u16string_view text, std::u16string_view end) {
   std::u16string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029') {
-      out += u"\r\n";
+      out += end;
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The widget's text with each paragraph ended by CR LF: each CR LF, lone CR and lone LF ends
+// one, whatever the widget takes them for.
+std::u16string ParagraphsOf(std::u16string_view widgetText) {
+  std::u16string out;
+  for (std::size_t i = 0; i < widgetText.size(); ++i) {
+    const char16_t c = widgetText[i];
+    if (c == u'\r' || c == u'\n') {
+      out += u"\r\n";
+      if (c == u'\r' && i + 1 < widgetText.size() && widgetText[i + 1] == u'\n')
         ++i;
     } else {
       out += c;
@@ -263,24 +257,63 @@ std::vector<std::u16string> ExpectedLookup(const CodePoints& text, const Referen
   return lines;
 }
 
-// Positions and table lines of `model` against the reference of the same text: the line
-// query at every place where its answer changes (two positions either side of each table
-// line's start) and at every seventh position between.
-void CheckLines(lookup::TextModel& model, const Reference& ref) {
-  FUZZ_CHECK(model.Text() == ref.text);
-  FUZZ_CHECK(model.TableLineCount() == static_cast<Position>(ref.lineStart.size()));
-  std::size_t line = 0;
-  for (Position pos = 0; pos <= ref.Size(); ++pos) {
-    FUZZ_CHECK(model.IsCharBoundary(pos) == (ref.boundary[pos] != 0));
-    while (line < ref.lineStart.size() && ref.lineStart[line] + 2 < pos)
-      ++line;
-    if (pos % 7 == ref.Size() % 7 ||
-        (line < ref.lineStart.size() && ref.lineStart[line] - 2 <= pos))
-      FUZZ_CHECK(model.TableLineFromPosition(pos) == ref.lineOf[pos]);
-  }
-  for (std::size_t i = 0; i < ref.lineStart.size(); ++i)
-    FUZZ_CHECK(model.TableLineStart(static_cast<Position>(i)) == ref.lineStart[i]);
+// The selection the widget shows after a lookup whose last occurrence is [start, start +
+// length) (nothing found: 0 and 0), as the view reads it back: the widget has no place between
+// the CR and the LF of a break, so a start there stands for the break's start, and an end there
+// takes in the whole break.
+void CheckSelection(lookup::TableView& view, const std::string& big5, Position start,
+                    Position length) {
+  const auto insideBreak = [&](Position q) {
+    return q > 0 && q < static_cast<Position>(big5.size()) &&
+           big5[static_cast<std::size_t>(q) - 1] == '\r' &&
+           big5[static_cast<std::size_t>(q)] == '\n';
+  };
+  Position end = start + length;
+  if (length > 0 && insideBreak(end))
+    ++end;
+  if (insideBreak(start))
+    --start;
+  FUZZ_CHECK(view.SelStart() == start);
+  FUZZ_CHECK(view.SelLength() == end - start);
 }
+
+// The lookup of `query` over `view` against the reference of its text, then the view's line
+// queries: every view line's start and name (through the line buffer), none past the last, and
+// the view line of every place where its answer changes (two positions either side of each
+// view line's start) and of every seventh position between.
+void CheckLookup(lookup::WidgetView& view, const CodePoints& text, const Reference& ref,
+                 const std::u16string& query, const CodePoints& queryPoints) {
+  Position last = -1;
+  const std::vector<std::u16string> expected = ExpectedLookup(text, ref, queryPoints.points, &last);
+  lookup::MemoryList list;
+  list.items.push_back(u"left from before");
+  lookup::RunLookup(view, query, list);
+  FUZZ_CHECK(list.items == expected);
+  CheckSelection(view, text.big5, last < 0 ? 0 : last, last < 0 ? 0 : queryPoints.at.back());
+
+  FUZZ_CHECK(view.Text() == text.big5);
+  for (std::size_t v = 0; v < ref.viewStart.size(); ++v) {
+    FUZZ_CHECK(view.ViewLineStart(static_cast<Position>(v)) == ref.viewStart[v]);
+    FUZZ_CHECK(lookup::LineName(view, text.big5, static_cast<Position>(v)) ==
+               Reference::NameOf(ref.ViewText(v)));
+  }
+  FUZZ_CHECK(view.ViewLineStart(static_cast<Position>(ref.viewStart.size())) == -1);
+  std::size_t next = 0;
+  for (Position pos = 0; pos <= ref.Size(); ++pos) {
+    while (next < ref.viewStart.size() && ref.viewStart[next] + 2 < pos)
+      ++next;
+    if (pos % 7 == ref.Size() % 7 ||
+        (next < ref.viewStart.size() && ref.viewStart[next] - 2 <= pos))
+      FUZZ_CHECK(view.ViewLineFromPosition(pos) == ref.viewOf[static_cast<std::size_t>(pos)]);
+  }
+}
+
+// The in-memory widget, also given a text as a table file's load gives it.
+class LoadingWidget : public lookup::MemoryWidget {
+public:
+  using MemoryWidget::MemoryWidget;
+  void Load(std::u16string_view text) { Replace(lookup::NormalizeLineBreaks(text)); }
+};
 
 } // namespace
 
@@ -291,7 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < kHeader)
     return 0;
   const std::uint8_t* h = data;
-  const Position width = h[0] % 41;
+  const std::int64_t width = h[0] % 41;
   const std::size_t queryLength = h[1] & 7;
   const int queryKind = (h[1] >> 3) & 3;
   std::size_t at = kHeader;
@@ -306,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                  : queryLength);
   const std::string table = take(size - at);
 
-  // The table's text as the view is given it: Big5 bytes decoded by the code page, or text.
+  // The table's text: Big5 bytes decoded by the code page, or text.
   std::u16string tableText;
   if (h[3] & 4) {
     for (std::size_t i = 0; i + 1 < table.size(); i += 2)
@@ -315,17 +348,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     tableText = lookup::big5::Decode(table);
   }
-  lookup::MemoryView view(width);
-  if (h[3] & 4)
-    view.SetText(std::u16string_view(tableText));
-  else
-    view.SetText(table);
-  static CodePoints text, editedText;
-  static Reference ref, editedRef;
-  text.Reset(WithCrLf(tableText));
+  // The widget ends its paragraphs as the rich edit control (CR) or a text document (LF) does,
+  // or by CR LF, and is given the table as a load gives it (Lines.Text = the Big5, or a table
+  // file in UTF-16), or pasted into it as it is.
+  const char16_t* const ends[] = {u"\r", u"\n", u"\r\n", u"\r"};
+  const std::u16string_view end = ends[(h[3] >> 3) & 3];
+  const bool pasted = h[3] & 32;
+  LoadingWidget widget{std::u16string(end), width};
+  std::u16string widgetText;
+  if (pasted) {
+    widget.Edit(0, 0, tableText);
+    widgetText = tableText;
+  } else {
+    if (h[3] & 4)
+      widget.Load(tableText);
+    else
+      widget.SetText(table);
+    widgetText = WithBreaks(tableText, end);
+  }
+  FUZZ_CHECK(widget.Widget() == widgetText);
+  static CodePoints text, queryPoints;
+  static Reference ref;
   // Positions by the rule: the view's Big5 text is the code points' Big5, one after another.
-  FUZZ_CHECK(view.Text() == text.big5);
-  ref.Reset(text.big5, width);
+  text.Reset(ParagraphsOf(widgetText));
+  ref.Reset(text, width);
 
   std::u16string query;
   if (queryKind == 1) {
@@ -338,26 +384,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     query = lookup::big5::Decode(queryBytes);
   }
-
-  // The lookup against the reference.
-  CodePoints queryPoints;
   queryPoints.Reset(query);
-  Position last = -1;
-  const std::vector<std::u16string> expected = ExpectedLookup(text, ref, queryPoints.points, &last);
-  lookup::MemoryList list;
-  list.items.push_back(u"left from before");
-  lookup::RunLookup(view, query, list);
-  FUZZ_CHECK(list.items == expected);
-  FUZZ_CHECK(view.SelStart() == (last < 0 ? 0 : last));
-  FUZZ_CHECK(view.SelLength() == (last < 0 ? 0 : queryPoints.at.back()));
-
-  // The view's line queries, and each view line's name through the line buffer.
-  FUZZ_CHECK(view.ViewLineFromPosition(view.SelStart()) == ref.viewOf[view.SelStart()]);
-  for (std::size_t v = 0; v < ref.viewStart.size(); ++v) {
-    FUZZ_CHECK(view.ViewLineStart(static_cast<Position>(v)) == ref.viewStart[v]);
-    FUZZ_CHECK(lookup::LineName(view, ref.text, static_cast<Position>(v)) ==
-               Reference::NameOf(ref.ViewText(v)));
-  }
+  CheckLookup(widget, text, ref, query, queryPoints);
 
   // FindText with its options, over a random range.
   const bool wholeWord = h[3] & 1, matchCase = h[3] & 2;
@@ -366,38 +394,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       h[5] == 255 ? INT64_MAX / 2 : static_cast<Position>(h[5]) * (ref.Size() + 2) / 128 - 1;
   const lookup::SearchTypes options =
       (wholeWord ? lookup::stWholeWord : 0u) | (matchCase ? lookup::stMatchCase : 0u);
-  FUZZ_CHECK(view.FindText(lookup::ModelTextOf(query), start, length, options) ==
+  FUZZ_CHECK(widget.FindText(lookup::ModelTextOf(query), start, length, options) ==
              (matchCase && !wholeWord ? text.Find(queryPoints.points, start, length) : -1));
 
-  // An edit of some table lines, after a question about them, against a fresh reference: the
-  // lines and the text read back, each character as it is.
-  lookup::TextModel model;
-  model.Assign(lookup::ModelTextOf(WithCrLf(tableText)));
-  model.TableLineFromPosition(static_cast<Position>(h[4]) * ref.Size() / 256);
-  const auto lineCount = ref.lineStart.size();
-  const std::size_t first = static_cast<std::size_t>(h[6]) * lineCount / 256;
-  const std::size_t count = std::min<std::size_t>((h[7] & 15) + 1, lineCount - first);
-  const std::size_t copied = std::min<std::size_t>(h[7] >> 4, lineCount);
-  const auto lineText = [&](std::size_t line) {
-    const std::size_t from = text.IndexAt(ref.lineStart[line]);
-    return text.Text(from, text.IndexAt(ref.LineEnd(line)));
-  };
-  std::u16string replacement;
-  for (std::size_t line = 0; line < copied; ++line)
-    replacement += (line ? u"\r\n" : u"") + lineText(line);
-  std::u16string edited;
-  for (std::size_t line = 0; line < lineCount; ++line) {
-    if (line >= first && line < first + count && line != first)
-      continue;
-    if (line)
-      edited += u"\r\n";
-    edited += line == first ? replacement : lineText(line);
-  }
-  model.ReplaceLines(static_cast<Position>(first), static_cast<Position>(count),
-                     lookup::ModelTextOf(replacement));
-  editedText.Reset(edited);
-  editedRef.Reset(editedText.big5, width);
-  CheckLines(model, editedRef);
-  FUZZ_CHECK(model.TextOf(0, model.Length()) == edited);
+  // The user's edit, told with its range or without: some units of the widget's text (half of
+  // a surrogate pair or of a CR LF among them) replaced by the units its text starts with; then
+  // the lookup again, against a reference of the edited text.
+  const auto editAt = static_cast<std::size_t>(h[6]) * (widgetText.size() + 1) / 256;
+  const std::size_t removed = std::min<std::size_t>(h[7] & 15, widgetText.size() - editAt);
+  const std::u16string added = widgetText.substr(0, ((h[7] >> 4) & 7) * 5u);
+  widgetText.replace(editAt, removed, added);
+  widget.SetTellsRanges(!(h[7] & 0x80));
+  widget.Edit(static_cast<std::int64_t>(editAt), static_cast<std::int64_t>(removed), added);
+  FUZZ_CHECK(widget.Widget() == widgetText);
+  text.Reset(ParagraphsOf(widgetText));
+  ref.Reset(text, width);
+  CheckLookup(widget, text, ref, query, queryPoints);
   return 0;
 }

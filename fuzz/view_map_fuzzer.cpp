@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -62,28 +63,47 @@ std::vector<Paragraph> Split(const std::u16string& text) {
   return paragraphs;
 }
 
-// Each paragraph encoded, joined by CR LF.
-std::string Big5Of(const std::vector<Paragraph>& paragraphs) {
-  std::string big5;
-  for (std::size_t i = 0; i < paragraphs.size(); ++i)
-    big5 += (i ? "\r\n" : "") + lookup::big5::Encode(paragraphs[i].text);
-  return big5;
-}
-
 bool IsSurrogatePair(const std::u16string& t, std::size_t i) {
   return (t[i] & 0xFC00) == 0xD800 && i + 1 < t.size() && (t[i + 1] & 0xFC00) == 0xDC00;
+}
+
+// The Big5 of one code point (one or two units) encoded alone. Those of a single unit are
+// kept for the run, in a table that costs no memory as it fills: an input asks about the same
+// few code points at every position of every paragraph.
+std::string_view Big5OfCodePoint(std::u16string_view units) {
+  struct Known {
+    std::uint8_t size = 0; // 0: not encoded yet
+    char bytes[2] = {};
+  };
+  static std::vector<Known> known(0x10000);
+  static std::string pair;
+  if (units.size() == 2) {
+    pair = lookup::big5::Encode(units);
+    return pair;
+  }
+  Known& k = known[units[0]];
+  if (k.size == 0) {
+    const std::string big5 = lookup::big5::Encode(units);
+    FUZZ_CHECK(big5.size() == 1 || big5.size() == 2); // one character
+    k.size = static_cast<std::uint8_t>(big5.size());
+    big5.copy(k.bytes, big5.size());
+  }
+  return std::string_view(k.bytes, k.size);
 }
 
 // Every offset of the paragraph's text and of its Big5, through the view, against the
 // character boundaries found by encoding each code point alone: the paragraph's Big5 must be
 // their concatenation. The paragraph starts at widget position `start` and its table line at
 // Big5 position `big5Start`.
-void CheckMap(lookup::WidgetView& view, const std::u16string& text, std::int64_t start,
-              Position big5Start) {
-  const std::string big5 = lookup::big5::Encode(text);
-  std::vector<std::size_t> u16Of(big5.size() + 1, SIZE_MAX); // boundary Big5 offset -> UTF-16
-  std::vector<Position> big5Of(text.size() + 1, -1);         // boundary UTF-16 offset -> Big5
-  std::string joined;
+void CheckMap(lookup::WidgetView& view, const std::u16string& text, const std::string& big5,
+              std::int64_t start, Position big5Start) {
+  // Kept for the run, so that each paragraph costs no fresh memory.
+  static std::vector<std::size_t> u16Of; // boundary Big5 offset -> UTF-16
+  static std::vector<Position> big5Of;   // boundary UTF-16 offset -> Big5
+  static std::string joined;
+  u16Of.assign(big5.size() + 1, SIZE_MAX);
+  big5Of.assign(text.size() + 1, -1);
+  joined.clear();
   for (std::size_t i = 0;;) {
     const std::size_t b = joined.size();
     FUZZ_CHECK(b <= big5.size());
@@ -92,7 +112,7 @@ void CheckMap(lookup::WidgetView& view, const std::u16string& text, std::int64_t
     if (i == text.size())
       break;
     const std::size_t units = IsSurrogatePair(text, i) ? 2 : 1;
-    const std::string one = lookup::big5::Encode(text.substr(i, units));
+    const std::string_view one = Big5OfCodePoint(std::u16string_view(text).substr(i, units));
     FUZZ_CHECK(one.size() == 1 || one.size() == 2); // one character
     joined += one;
     i += units;
@@ -156,17 +176,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               (data[0] >> 3) % 4 * (size > 0));
   widget.Edit(0, 0, text);
   for (int step = 0;; ++step) {
+    // Each paragraph encoded, joined by CR LF: the model's text.
     const std::vector<Paragraph> paragraphs = Split(text);
+    std::vector<std::string> encoded(paragraphs.size());
+    std::string big5;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+      encoded[i] = lookup::big5::Encode(paragraphs[i].text);
+      big5 += (i ? "\r\n" : "") + encoded[i];
+    }
     FUZZ_CHECK(widget.Widget() == text);
-    FUZZ_CHECK(widget.Text() == Big5Of(paragraphs));
+    FUZZ_CHECK(widget.Text() == big5);
     Position big5Start = 0;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
       const auto start = static_cast<std::int64_t>(paragraphs[i].start);
       FUZZ_CHECK(widget.WidgetPosition(big5Start) == start);
       FUZZ_CHECK(widget.Big5Position(start) == big5Start);
       if (step == 0)
-        CheckMap(widget, paragraphs[i].text, start, big5Start);
-      big5Start += static_cast<Position>(lookup::big5::Encode(paragraphs[i].text).size()) + 2;
+        CheckMap(widget, paragraphs[i].text, encoded[i], start, big5Start);
+      big5Start += static_cast<Position>(encoded[i].size()) + 2;
     }
     // With bit 7, the paragraphs' first lines asked ahead of need, as a background layout would.
     if (data[0] & 0x80)

@@ -51,17 +51,12 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-// One character of UTF-8 from bytes[i]: where the next begins, and its code point, or
-// nothing for a broken sequence (its lead and the continuation bytes it took, as one).
-struct Utf8Step {
-  std::size_t next;
-  bool ok;
-  char32_t cp;
-};
+} // namespace
+
 Utf8Step StepUtf8(std::string_view bytes, std::size_t i) noexcept {
   const auto lead = static_cast<unsigned char>(bytes[i]);
   if (lead < 0x80)
-    return {i + 1, true, lead};
+    return {i + 1, true, true, lead};
   // The continuation bytes a lead takes, and the range its first one must fall in, which
   // rules out overlong forms, surrogates and code points past U+10FFFF.
   int needed = 0;
@@ -97,10 +92,9 @@ Utf8Step StepUtf8(std::string_view bytes, std::size_t i) noexcept {
     low = 0x80;
     high = 0xBF;
   }
-  return {next, needed > 0 && taken == needed, cp};
+  const bool ok = needed > 0 && taken == needed;
+  return {next, ok, ok || next < bytes.size() || needed == 0, cp};
 }
-
-} // namespace
 
 std::u16string DecodeUtf8(std::string_view bytes, bool* broken) {
   std::u16string out;

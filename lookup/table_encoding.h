@@ -2,6 +2,7 @@
 // encoding. The same rule on every system: a table loads alike wherever it is opened.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,17 @@ inline std::u16string DecodePlainText(std::string_view content) {
 
 // The UTF-8 decoding above; `broken`, when given, is set when any sequence was broken.
 std::u16string DecodeUtf8(std::string_view bytes, bool* broken = nullptr);
+
+// One character of UTF-8 from bytes[i] (i < bytes.size()), the step DecodeUtf8 and
+// DetectEncoding take: where the next begins and its code point, or not ok for a broken
+// sequence (its lead and the continuation bytes it took, as one U+FFFD). `complete` is false
+// when the bytes end inside a sequence that more bytes could complete.
+struct Utf8Step {
+  std::size_t next;
+  bool ok;
+  bool complete;
+  char32_t cp;
+};
+Utf8Step StepUtf8(std::string_view bytes, std::size_t i) noexcept;
 
 } // namespace lookup

@@ -3,10 +3,9 @@
 # breaks each of its rules once, beside includes it must let through: it reports exactly the
 # breaks, and fails.
 # Usage: tests/core_includes_test.sh <check-core-includes.sh>
-set -uo pipefail
+# shellcheck source=support/include_check_case.sh
+source "$(dirname "${BASH_SOURCE[0]}")/support/include_check_case.sh"
 check=$1
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/lookup" "$tree/checker" "$tree/testing"
 cat >"$tree/lookup/model.cpp" <<'SOURCE'
 #include "lookup/big5.h"
@@ -44,12 +43,4 @@ lookup/model.cpp:3: the core includes the table checker: checker/syllables.h
 lookup/model.cpp:4: includes a system header outside the back ends: unicode/ucnv.h
 lookup/scan.cpp:1: the core includes a test double: testing/memory_view.h
 testing/memory_view.cpp:3: the core includes the table checker: checker/table_check.h"
-report=$(bash "$check" "$tree")
-status=$?
-if [[ $status == 0 || $report != "$expected" ]]; then
-  echo "exit status $status; reported:"
-  echo "$report"
-  echo "expected, with a failure:"
-  echo "$expected"
-  exit 1
-fi
+expect_report "$check" "$expected"

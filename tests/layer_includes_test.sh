@@ -2,10 +2,9 @@
 # The layer include check on a small tree that breaks each of its rules once, beside includes it
 # must let through: it reports exactly the breaks, and fails.
 # Usage: tests/layer_includes_test.sh <check-layer-includes.sh>
-set -uo pipefail
+# shellcheck source=support/include_check_case.sh
+source "$(dirname "${BASH_SOURCE[0]}")/support/include_check_case.sh"
 check=$1
-tree=$(mktemp -d)
-trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/framework/qt" "$tree/framework/win32" "$tree/app"
 cat >"$tree/framework/shared.h" <<'SOURCE'
 #include "framework/controls.h"
@@ -42,12 +41,4 @@ framework/qt/a.cpp:4: framework/qt includes framework/win32: framework/win32/con
 framework/win32/b.h:3: framework/win32 includes framework/qt: framework/qt/text.h
 app/Unit1.cpp:3: the program includes a test double: testing/memory_view.h
 app/Unit1.cpp:4: the window includes the table checker: checker/syllables.h"
-report=$(bash "$check" "$tree")
-status=$?
-if [[ $status == 0 || $report != "$expected" ]]; then
-  echo "exit status $status; reported:"
-  echo "$report"
-  echo "expected, with a failure:"
-  echo "$expected"
-  exit 1
-fi
+expect_report "$check" "$expected"

@@ -63,19 +63,7 @@ std::string Utf8Table(const char* utf8) { return EncodeAs(utf8, FileEncoding::Ut
 
 // How many findings the checker makes of `content` read `piece` bytes at a time.
 std::size_t InPieces(std::string_view content, std::size_t piece) {
-  struct PieceSource : checker::Source {
-    std::string_view content;
-    std::size_t at = 0, piece = 1;
-    std::size_t Read(char* buffer, std::size_t size) override {
-      const std::size_t n = std::min({size, piece, content.size() - at});
-      std::copy_n(content.data() + at, n, buffer);
-      at += n;
-      return n;
-    }
-    void Rewind() override { at = 0; }
-  } source;
-  source.content = content;
-  source.piece = piece;
+  checker::MemorySource source(content, piece);
   std::size_t findings = 0;
   checker::Check(source, {}, [&findings](const checker::Finding&) { ++findings; });
   return findings;
@@ -546,22 +534,11 @@ TEST(TableCheck, FindingsComeAsTheirLinesAreRead) {
     table += "ㄅㄚ=八巴叭\n";
   table += "ㄇㄚ=媽媽\n";
 
-  struct CountingSource : checker::Source {
-    std::string_view content;
-    std::size_t at = 0;
-    std::size_t Read(char* buffer, std::size_t size) override {
-      const std::size_t n = std::min(size, content.size() - at);
-      std::copy_n(content.data() + at, n, buffer);
-      at += n;
-      return n;
-    }
-    void Rewind() override { at = 0; }
-  } source;
-  source.content = table;
+  checker::MemorySource source(table);
   std::vector<std::pair<std::int64_t, std::size_t>> seen; // line, bytes read by then
   checker::Check(source, {}, [&](const checker::Finding& f) {
     if (f.fault != checker::Fault::ReadingRepeated)
-      seen.emplace_back(f.line, source.at);
+      seen.emplace_back(f.line, source.At());
   });
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].first, 1);
