@@ -10,6 +10,11 @@
 //          after the window is ready, beside a bare control given the same text, left as long
 //          and asked the same questions; then the same lookups repeated. With --runs, each
 //          <n> times in fresh windows, and the medians
+//        win32_window_bench <phonetic.txt> --edits <MiB>[,<MiB>...] [<rounds>]
+//          edits in the middle of the table repeated to each size, each then a lookup of the last
+//          line's last character: one character typed, 100 table lines pasted; beside a bare
+//          control given the same edits and asked the same questions; medians of <rounds>
+//          (default 5), each edit adding to the text; and the lookup repeated
 #include "app/Unit1.h"
 #include "framework/rich_edit.h"
 #include "framework/win32/application.h"
@@ -274,6 +279,186 @@ int LargeTables(const std::string& bundled, const std::string& sizes, double sec
   return 0;
 }
 
+// The text as the table's load gives it, its breaks CR LF: the last line's last character.
+std::u16string LastLineQuery(std::u16string_view text) {
+  while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r'))
+    text.remove_suffix(1);
+  text = text.substr(text.find_last_of(u'\n') + 1);
+  const std::size_t at = text.size() >= 2 && text.back() >= 0xDC00 && text.back() <= 0xDFFF
+                             ? text.size() - 2
+                             : text.size() - 1;
+  return std::u16string(text.substr(at));
+}
+
+// The first position of the paragraph holding the middle of a control's text (CR breaks).
+LONG MiddleParagraph(const std::wstring& text) {
+  const std::size_t cr = text.rfind(L'\r', text.size() / 2);
+  return cr == std::wstring::npos ? 0 : static_cast<LONG>(cr + 1);
+}
+
+// What a lookup asks a bare control about the occurrences of `query` in its text `text`: each
+// one's line and that line's first position, and the last one selected and scrolled into view.
+void AskAsALookupDoes(HWND edit, const std::wstring& text, const std::wstring& query) {
+  LONG last = -1, sum = 0;
+  for (std::size_t i = text.find(query); i != std::wstring::npos;
+       i = text.find(query, i + query.size())) {
+    last = static_cast<LONG>(i);
+    const auto line = static_cast<LONG>(SendMessageW(edit, EM_EXLINEFROMCHAR, 0, last));
+    sum += static_cast<LONG>(SendMessageW(edit, EM_LINEINDEX, line, 0));
+  }
+  if (last >= 0) {
+    CHARRANGE range{last, last + static_cast<LONG>(query.size())};
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  }
+  if (sum == -12345)
+    std::printf("?");
+}
+
+void SetClipboard(HWND owner, const std::wstring& text) {
+  if (!OpenClipboard(owner))
+    return;
+  EmptyClipboard();
+  if (HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+    std::copy(text.c_str(), text.c_str() + text.size() + 1,
+              static_cast<wchar_t*>(GlobalLock(data)));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+  }
+  CloseClipboard();
+}
+
+// One step's figures, medians of its rounds: the edit, the edit taken into the view's model
+// (the window only), the lookup after it (the window: taking the edit in and the click; the bare
+// control: its questions), in wall and CPU time.
+struct StepTimes {
+  std::vector<double> edit, takenIn, lookup, lookupCpu;
+};
+
+int Edits(const std::string& bundled, const std::string& sizes, int rounds) {
+  const framework::win32::Font font =
+      framework::win32::CreateDesignFont({"MS Sans Serif", -11, framework::CHINESEBIG5_CHARSET}, 96,
+                                         96, framework::win32::kBig5Sample);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("win32_edits_bench_" + std::to_string(GetCurrentProcessId()));
+  std::filesystem::create_directories(dir);
+  std::wstring pasted;
+  for (int i = 0; i < 100; ++i)
+    pasted += L"ㄅㄚ=八巴叭\r\n";
+  std::wstring pastedControl; // as the control holds it
+  for (wchar_t c : pasted)
+    if (c != L'\n')
+      pastedControl += c;
+  std::printf("%8s %6s %6s %-22s %10s %10s %10s %10s %10s %11s %6s\n", "table", "query", "lines",
+              "step", "edit ms", "taken ms", "lookup ms", "cpu ms", "bare edit", "bare asked",
+              "ratio");
+  for (std::size_t from = 0; from < sizes.size();) {
+    std::size_t comma = sizes.find(',', from);
+    if (comma == std::string::npos)
+      comma = sizes.size();
+    const double mib = std::atof(sizes.substr(from, comma - from).c_str());
+    from = comma + 1;
+    const std::string table = Repeated(bundled, static_cast<std::size_t>(mib * 1024 * 1024));
+    std::ofstream(dir / "phonetic.txt", std::ios::binary).write(table.data(), table.size());
+    const lookup::TableText text = lookup::LoadTableContent(table).value();
+    const std::u16string query = LastLineQuery(text.text);
+    const std::wstring wideQuery = framework::win32::Wide(query);
+    std::wstring controlText;
+    for (char16_t c : text.text)
+      if (c != u'\n')
+        controlText += static_cast<wchar_t>(c);
+
+    // The window: a first lookup, then the steps, each edit in the middle of the text.
+    TForm1* form = nullptr;
+    WindowReady(dir.wstring(), form);
+    const HWND view = framework::win32::HandleOf(form->RichEdit1);
+    const HWND button = framework::win32::HandleOf(form->Button1);
+    form->Edit1->SetText(query);
+    SendMessageW(button, BM_CLICK, 0, 0);
+    Settle();
+    const int lines = form->ListBox1->Items->Count();
+    const auto click = [&](StepTimes& t) {
+      const double start = Now(), cpuStart = CpuNow();
+      form->RichEdit1->GetTextLen(); // the model takes the edit in
+      t.takenIn.push_back(Now() - start);
+      SendMessageW(button, BM_CLICK, 0, 0);
+      t.lookup.push_back(Now() - start);
+      t.lookupCpu.push_back(CpuNow() - cpuStart);
+      Settle();
+    };
+    StepTimes windowTimes[3];
+    for (int round = 0; round < rounds; ++round)
+      click(windowTimes[0]);
+    for (int step = 1; step <= 2; ++step)
+      for (int round = 0; round < rounds; ++round) {
+        const LONG at = MiddleParagraph(
+            dynamic_cast<framework::win32::TRichEdit&>(*form->RichEdit1).ControlText());
+        SetFocus(view);
+        SendMessageW(view, EM_SETSEL, at, at);
+        if (step == 2)
+          SetClipboard(view, pasted);
+        Settle();
+        const double start = Now();
+        if (step == 1)
+          SendMessageW(view, WM_CHAR, L'x', 1);
+        else
+          SendMessageW(view, WM_PASTE, 0, 0);
+        windowTimes[step].edit.push_back(Now() - start);
+        Settle();
+        click(windowTimes[step]);
+      }
+    delete form;
+    Settle();
+
+    // The bare control, given the same edits and asked the same questions.
+    HWND top = ShowBare(controlText, font.get(), true);
+    HWND edit = GetWindow(top, GW_CHILD);
+    std::wstring bareText = controlText;
+    AskAsALookupDoes(edit, bareText, wideQuery);
+    StepTimes bareTimes[3];
+    const auto ask = [&](StepTimes& t) {
+      const double start = Now(), cpuStart = CpuNow();
+      AskAsALookupDoes(edit, bareText, wideQuery);
+      t.lookup.push_back(Now() - start);
+      t.lookupCpu.push_back(CpuNow() - cpuStart);
+      Settle();
+    };
+    for (int round = 0; round < rounds; ++round)
+      ask(bareTimes[0]);
+    for (int step = 1; step <= 2; ++step)
+      for (int round = 0; round < rounds; ++round) {
+        const LONG at = MiddleParagraph(bareText);
+        SetFocus(edit);
+        SendMessageW(edit, EM_SETSEL, at, at);
+        Settle();
+        const double start = Now();
+        if (step == 1)
+          SendMessageW(edit, WM_CHAR, L'x', 1);
+        else
+          SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pastedControl.c_str()));
+        bareTimes[step].edit.push_back(Now() - start);
+        bareText.insert(static_cast<std::size_t>(at), step == 1 ? L"x" : pastedControl);
+        Settle();
+        ask(bareTimes[step]);
+      }
+    DestroyWindow(top);
+    Settle();
+
+    const char* steps[] = {"repeated lookup", "one character typed", "100 lines pasted"};
+    for (int step = 0; step < 3; ++step) {
+      const StepTimes& w = windowTimes[step];
+      const StepTimes& b = bareTimes[step];
+      std::printf("%5.1fMiB %6s %6d %-22s %10.2f %10.2f %10.1f %10.1f %10.2f %11.1f %6.2f\n", mib,
+                  lookup::big5::ToUtf8(query).c_str(), lines, steps[step], Median(w.edit),
+                  Median(w.takenIn), Median(w.lookup), Median(w.lookupCpu), Median(b.edit),
+                  Median(b.lookup), Median(w.lookup) / Median(b.lookup));
+    }
+    std::fflush(stdout);
+  }
+  std::filesystem::remove_all(dir);
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -316,6 +501,12 @@ int main(int argc, char* argv[]) {
     if (queries.empty())
       queries = {u"的", u"ˋ"};
     return LargeTables(bundled, argv[3], argc > 4 ? std::atof(argv[4]) : 15.0, queries, runs);
+  }
+  if (argc > 3 && std::string(argv[2]) == "--edits") {
+    std::ifstream in(std::filesystem::u8path(table), std::ios::binary);
+    const std::string bundled((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    return Edits(bundled, argv[3], argc > 4 ? std::max(1, std::atoi(argv[4])) : 5);
   }
   if (argc > 3 && std::string(argv[2]) == "--first") {
     // One start in a fresh process: the bare control with the face the window takes under

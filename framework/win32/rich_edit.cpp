@@ -38,6 +38,13 @@ std::u16string_view View(const std::wstring& text) {
   return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
 }
 
+// The control's text length in UTF-16 units, each paragraph's CR one: its positions.
+std::int64_t TextLength(HWND control) {
+  GETTEXTLENGTHEX length{GTL_PRECISE | GTL_NUMCHARS, 1200};
+  return std::max<LRESULT>(
+      SendMessageW(control, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0), 0);
+}
+
 struct StreamSource {
   const wchar_t* next;
   std::size_t left; // in characters
@@ -109,17 +116,20 @@ TRichEdit::TRichEdit(FormWindow& form, const ControlDescription& d, HFONT font)
 TRichEdit::~TRichEdit() = default;
 
 void TRichEdit::Command(WORD code) {
-  if (code == EN_CHANGE)
+  if (code != EN_CHANGE)
+    return;
+  // Inside an edit of the view's own handlers, the notice is that edit's, told once it is done.
+  if (inHandledEdit_)
+    changedInEdit_ = true;
+  else
     WidgetTextChanged();
 }
 
 // --- text ---
 
 std::wstring TRichEdit::ControlText() const {
-  GETTEXTLENGTHEX length{GTL_PRECISE | GTL_NUMCHARS, 1200};
-  const LRESULT n =
-      SendMessageW(Handle(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
-  if (n <= 0)
+  const std::int64_t n = TextLength(Handle());
+  if (n == 0)
     return {};
   std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
   GETTEXTEX get{static_cast<DWORD>(text.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr,
@@ -138,6 +148,21 @@ std::u16string TRichEdit::ReadWidgetText() {
   const std::wstring text = ControlText();
   return std::u16string(View(text));
 }
+
+std::u16string TRichEdit::ReadWidgetRange(std::int64_t start, std::int64_t end) {
+  const std::int64_t length = TextLength(Handle());
+  start = std::clamp<std::int64_t>(start, 0, length);
+  end = std::clamp<std::int64_t>(end, start, length);
+  if (start == end)
+    return {};
+  std::wstring text(static_cast<std::size_t>(end - start) + 1, L'\0');
+  TEXTRANGEW range{{static_cast<LONG>(start), static_cast<LONG>(end)}, text.data()};
+  const LRESULT got = SendMessageW(Handle(), EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+  text.resize(static_cast<std::size_t>(std::clamp<LRESULT>(got, 0, end - start)));
+  return std::u16string(View(text));
+}
+
+std::int64_t TRichEdit::WidgetTextLength() { return TextLength(Handle()); }
 
 bool TRichEdit::WriteWidgetText(const std::u16string& text) {
   const std::wstring wanted = ControlForm(text);
@@ -231,16 +256,16 @@ LRESULT TRichEdit::Message(UINT message, WPARAM w, LPARAM l) {
   case WM_SETTEXT:
   case EM_SETTEXTEX:
   case EM_STREAMIN:
-  case EM_REPLACESEL:
     return OnTextPut(message, w, l);
+  case EM_REPLACESEL:
+    return HandledEdit(EditKind::ReplacesSelection, message, w, l, true);
+  case WM_CUT:
+  case WM_CLEAR:
+    return HandledEdit(EditKind::ReplacesSelection, message, w, l);
   case WM_KEYDOWN:
-    if (const auto r = OnKeyDown(w))
-      return *r;
-    break;
+    return OnKeyDown(w, l);
   case WM_CHAR:
-    if (const auto r = OnChar(w))
-      return *r;
-    break;
+    return OnChar(w, l);
   case WM_IME_COMPOSITION:
     if (const auto r = OnImeComposition(w, l))
       return *r;
@@ -293,7 +318,7 @@ LRESULT TRichEdit::OnTextPut(UINT message, WPARAM w, LPARAM l) {
   return r;
 }
 
-std::optional<LRESULT> TRichEdit::OnKeyDown(WPARAM w) {
+LRESULT TRichEdit::OnKeyDown(WPARAM w, LPARAM l) {
   if (((w == 'V' && GetKeyState(VK_CONTROL) < 0) ||
        (w == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0)) &&
       GetKeyState(VK_MENU) >= 0) {
@@ -310,10 +335,16 @@ std::optional<LRESULT> TRichEdit::OnKeyDown(WPARAM w) {
     return 0;
   }
   swallowReturnChar_ = false;
-  return std::nullopt;
+  // The control breaks the line and removes with Backspace here (Wine's does), or at the
+  // character these keys give, whichever: the one that edits tells the edit.
+  if (w == VK_RETURN)
+    return HandledEdit(EditKind::ReplacesSelection, WM_KEYDOWN, w, l);
+  if (w == VK_BACK)
+    return HandledEdit(EditKind::Backspace, WM_KEYDOWN, w, l);
+  return Default(WM_KEYDOWN, w, l);
 }
 
-std::optional<LRESULT> TRichEdit::OnChar(WPARAM w) {
+LRESULT TRichEdit::OnChar(WPARAM w, LPARAM l) {
   if (swallowReturnChar_ && (w == L'\r' || w == L'\n')) {
     swallowReturnChar_ = false;
     return 0;
@@ -323,7 +354,83 @@ std::optional<LRESULT> TRichEdit::OnChar(WPARAM w) {
     ReplaceSelection(u"\r");
     return 0;
   }
-  return std::nullopt;
+  if (w == L'\b')
+    return HandledEdit(EditKind::Backspace, WM_CHAR, w, l);
+  // A character typed, a tab or a break; not the other control characters, which edit nothing
+  // or otherwise (Ctrl+Backspace's DEL).
+  if (w >= 0x20 ? w != 0x7F : w == L'\t' || w == L'\r' || w == L'\n')
+    return HandledEdit(EditKind::ReplacesSelection, WM_CHAR, w, l);
+  return Default(WM_CHAR, w, l);
+}
+
+bool TRichEdit::OnBoundaries(std::int64_t start, std::int64_t end) {
+  // Whether position `i` of `t` is inside a surrogate pair or between a CR and an LF.
+  const auto inside = [](std::u16string_view t, std::int64_t i) {
+    if (i <= 0 || i >= static_cast<std::int64_t>(t.size()))
+      return false;
+    const char16_t before = t[static_cast<std::size_t>(i - 1)],
+                   after = t[static_cast<std::size_t>(i)];
+    return (before >= 0xD800 && before <= 0xDBFF && after >= 0xDC00 && after <= 0xDFFF) ||
+           (before == u'\r' && after == u'\n');
+  };
+  // Wine's control finds a position by walking its paragraphs: one question, for a short
+  // selection.
+  const std::int64_t from = std::max<std::int64_t>(start - 1, 0);
+  if (end - start <= 64) {
+    const std::u16string around = ReadWidgetRange(from, end + 1);
+    return !inside(around, start - from) && !inside(around, end - from);
+  }
+  return !inside(ReadWidgetRange(from, start + 1), start - from) &&
+         !inside(ReadWidgetRange(end - 1, end + 1), 1);
+}
+
+LRESULT TRichEdit::HandledEdit(EditKind kind, UINT message, WPARAM w, LPARAM l, bool always) {
+  if (inHandledEdit_)
+    return Default(message, w, l); // part of the edit being handled, and told with it
+  const std::int64_t lengthBefore = TextLength(Handle());
+  const lookup::WidgetRange selected = ReadWidgetSelection();
+  // A selection of everything takes in the end of the last paragraph, which is no position.
+  const std::int64_t start = std::clamp<std::int64_t>(selected.start, 0, lengthBefore);
+  const std::int64_t end = std::clamp<std::int64_t>(selected.end, start, lengthBefore);
+  // A control could widen a selection that ends inside a character; this one is not widened.
+  const bool onBoundaries = OnBoundaries(start, end);
+
+  // Should the control's handler throw, the edit is told without its range.
+  struct Edit {
+    TRichEdit& view;
+    bool told = false;
+    ~Edit() {
+      view.inHandledEdit_ = false;
+      if (!told)
+        view.WidgetTextChanged();
+    }
+  } edit{*this};
+  inHandledEdit_ = true;
+  changedInEdit_ = false;
+  const LRESULT r = Default(message, w, l);
+  inHandledEdit_ = false;
+  edit.told = true;
+
+  const std::int64_t lengthAfter = TextLength(Handle());
+  if (!always && !changedInEdit_ && lengthAfter == lengthBefore)
+    return r; // nothing edited
+  const lookup::WidgetRange caret = ReadWidgetSelection();
+  // The control leaves the caret after what it put in place of the selection, or, for
+  // Backspace, where what it removed began.
+  std::optional<lookup::WidgetEdit> range;
+  if (onBoundaries && caret.start == caret.end) {
+    const std::int64_t added = lengthAfter - lengthBefore + (end - start);
+    if (added >= 0 && caret.start == start + added)
+      range = lookup::WidgetEdit{start, end - start, added};
+    else if (kind == EditKind::Backspace && start == end && lengthAfter < lengthBefore &&
+             caret.start == start - (lengthBefore - lengthAfter))
+      range = lookup::WidgetEdit{caret.start, lengthBefore - lengthAfter, 0};
+  }
+  if (range)
+    WidgetTextChanged(*range);
+  else
+    WidgetTextChanged();
+  return r;
 }
 
 std::optional<LRESULT> TRichEdit::OnImeComposition(WPARAM w, LPARAM l) {

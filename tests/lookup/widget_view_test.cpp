@@ -154,6 +154,44 @@ TEST(WidgetView, EditsToldByTheirRangesComeInTogetherAsOne) {
   }
 }
 
+// A widget that can also tell a range that is not its edit's.
+class MisToldWidget : public MemoryWidget {
+public:
+  void Tell(const lookup::WidgetEdit& edit) { WidgetTextChanged(edit); }
+};
+
+// A range told that does not add up to the widget's text (its lengths, or its place) is not
+// taken: the model reads the whole text and holds what it gives.
+TEST(WidgetView, ARangeThatDoesNotAddUpIsNotTakenTheWholeTextIs) {
+  struct Case {
+    const char* name;
+    bool edits;                           // a true edit told first: 八 typed at 2
+    std::vector<lookup::WidgetEdit> told; // then these, none of them made
+  } cases[] = {
+      {"units added that are not there", false, {{2, 0, 3}}},
+      {"units removed that are still there", true, {{5, 1, 0}}},
+      {"a range past the end", false, {{40, 0, 0}}},
+      {"a range before the start", false, {{-1, 0, 1}}},
+      {"more removed than the text held", false, {{0, 99, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MisToldWidget view;
+    Type(view, u"ㄅ=八\rㄆ=巴\r\U00020000=ab");
+    view.GetTextLen();
+    const int reads = view.WholeReads();
+    if (c.edits)
+      view.Edit(2, 0, u"八");
+    for (const lookup::WidgetEdit& e : c.told)
+      view.Tell(e);
+    MemoryWidget fresh;
+    Type(fresh, view.Widget());
+    EXPECT_EQ(U8(view.Text()), U8(fresh.Text()));
+    EXPECT_EQ(view.WholeReads(), reads + 1);
+    EXPECT_EQ(view.WidgetPosition(fresh.GetTextLen()), fresh.WidgetPosition(fresh.GetTextLen()));
+  }
+}
+
 // The widget's view lines in Big5 positions, each question asked of the widget once until its
 // text or its layout changes: a lookup repeated asks it nothing.
 TEST(WidgetView, AsksTheWidgetAboutEachViewLineOnceUntilItsTextOrLayoutChanges) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,83 @@ TEST(WindowScenario, TextTypedIntoTheViewIsFoundByTheNextLookup) {
   d->SetCaret(0, 7); // the end of the first line
   d->Press(Key::Delete);
   EXPECT_EQ(d->ClickLookup(u"媽"), Lines{Line(2, 6, u"ㄇㄚ")});
+}
+
+// Edits in the view, each in a fresh window, then lookups: the rows and columns are those of
+// the edited text, and the model holds what the widget's text gives.
+struct EditCase {
+  const char* name;
+  std::function<void(WindowDriver&)> edit;
+  const char* query;
+  std::vector<Found> lines; // the first ones listed
+};
+
+void ExpectEditsFound(WindowDriver& d, const EditCase& c) {
+  SCOPED_TRACE(c.name);
+  TForm1& form = d.CreateWithTable();
+  d.ShowAndActivate();
+  ASSERT_FALSE(d.ClickLookup(U16(c.query)).empty()); // the model read before the edit
+  d.Focus(form.RichEdit1);
+  c.edit(d);
+  Lines expected;
+  for (const Found& f : c.lines)
+    expected.push_back(Line(f.row, f.column, U16(f.reading)));
+  Lines lines = d.ClickLookup(U16(c.query));
+  EXPECT_EQ(lines, d.CoreLines(U16(c.query)));
+  lines.resize(std::min(lines.size(), expected.size()));
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(d.ViewTextDisagreement(), "");
+  for (const char16_t* query : {u"八", u"龍", u"=", u"\U00020000"}) {
+    SCOPED_TRACE(lookup::big5::ToUtf8(query));
+    EXPECT_EQ(d.ClickLookup(query), d.CoreLines(query));
+  }
+}
+
+TEST(WindowScenario, EditsAreFoundWhereTheyLeaveTheText) {
+  const EditCase cases[] = {
+      {"Enter splits a line",
+       [](WindowDriver& d) {
+         d.SetCaret(0, 4); // after "ㄅㄚ=八"
+         d.Press(Key::Enter);
+       },
+       "叭",
+       {{2, 3, ""}}},
+      {"a character beyond the basic plane typed",
+       [](WindowDriver& d) {
+         d.SetCaret(2, 3); // after "ㄇㄚ="
+         d.Type(u"\U00020000");
+       },
+       "媽",
+       {{3, 7, "ㄇㄚ"}}},
+      {"a selection across two lines typed over",
+       [](WindowDriver& d) {
+         d.SetCaret(1, 4); // after "ㄅㄚˋ=", to after "ㄇㄚ=" on the next line
+         for (int i = 0; i < 6; ++i)
+           d.Press(Key::Right, kShift);
+         d.Type(u"龍");
+       },
+       "媽",
+       {{2, 10, "ㄅㄚˋ"}}},
+      {"Backspace joins two lines",
+       [](WindowDriver& d) {
+         d.SetCaret(3, 0);
+         d.Press(Key::Backspace);
+       },
+       "二",
+       {{3, 12, "ㄇㄚ"}}},
+      {"typed after a character beyond the basic plane, then Backspace",
+       [](WindowDriver& d) {
+         d.SetCaret(0, 3);
+         d.Type(u"\U00020000八");
+         d.Press(Key::Backspace);
+         d.Type(u"巴");
+       },
+       "巴",
+       {{1, 7, "ㄅㄚ"}, {1, 11, "ㄅㄚ"}}},
+  };
+  const auto d = NewDriver();
+  for (const EditCase& c : cases)
+    ExpectEditsFound(*d, c);
 }
 
 TEST(WindowScenario, ALongTableLineWrapsAndTheRowIsTheViewLineShown) {
@@ -414,6 +492,33 @@ TEST(WindowScenarioClipboard, CopyKeyCopiesTheSelectedOrTheCurrentLine) {
     EXPECT_EQ(d->SelectedListLine(), c.selected) << "the copy changed the selection";
     ExpectNothingElseChanged(*d, l);
   }
+}
+
+// Lines pasted into the view, and the selection's lines replaced by a paste.
+TEST(WindowScenarioClipboard, PastedLinesAreFoundWhereTheyLeaveTheText) {
+  const EditCase cases[] = {
+      {"lines pasted at a line's start",
+       [](WindowDriver& d) {
+         d.SetClipboard(u"ㄆㄚ=爬\nㄆㄚˊ=爬");
+         d.SetCaret(3, 0);
+         d.Press(Key::LetterV, kControl);
+       },
+       "二",
+       {{5, 12, "ㄆㄚˊ"}}},
+      {"a selection across two lines pasted over",
+       [](WindowDriver& d) {
+         d.SetClipboard(u"\U00020000\r\nㄆㄚ=爬");
+         d.SetCaret(0, 5); // after "ㄅㄚ=八巴", to after "ㄅㄚ" on the next line
+         for (int i = 0; i < 4; ++i)
+           d.Press(Key::Right, kShift);
+         d.Press(Key::LetterV, kControl);
+       },
+       "八",
+       {{1, 6, "ㄅㄚ"}, {2, 11, "ㄆㄚ"}}},
+  };
+  const auto d = NewDriver();
+  for (const EditCase& c : cases)
+    ExpectEditsFound(*d, c);
 }
 
 // --- the start without a table

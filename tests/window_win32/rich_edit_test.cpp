@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 using namespace win32test;
 using framework::win32::Utf16;
@@ -18,30 +19,31 @@ using lookup::Position;
 
 namespace {
 
-// How often the line queries reached a window while `run` ran.
-struct LineQueries {
-  int lineIndex = 0, lineFromChar = 0;
-};
-LineQueries CountLineQueries(HWND window, const std::function<void()>& run) {
+// How often each message reached a window while `run` ran.
+std::map<UINT, int> CountMessages(HWND window, const std::function<void()>& run) {
   static HWND watched;
-  static LineQueries* counts;
-  LineQueries seen;
+  static std::map<UINT, int>* counts;
+  std::map<UINT, int> seen;
   watched = window;
   counts = &seen;
   HHOOK hook = SetWindowsHookExW(
       WH_CALLWNDPROC,
       [](int code, WPARAM w, LPARAM l) -> LRESULT {
         const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
-        if (code == HC_ACTION && m->hwnd == watched) {
-          counts->lineIndex += m->message == EM_LINEINDEX;
-          counts->lineFromChar += m->message == EM_EXLINEFROMCHAR || m->message == EM_LINEFROMCHAR;
-        }
+        if (code == HC_ACTION && m->hwnd == watched)
+          ++(*counts)[m->message];
         return CallNextHookEx(nullptr, code, w, l);
       },
       nullptr, GetCurrentThreadId());
   run();
   UnhookWindowsHookEx(hook);
   return seen;
+}
+
+// How often the control's whole text was read while `run` ran.
+int WholeTextReads(HWND window, const std::function<void()>& run) {
+  std::map<UINT, int> seen = CountMessages(window, run);
+  return seen[EM_GETTEXTEX] + seen[WM_GETTEXT];
 }
 
 // How many pixels of the control show the selection's colour.
@@ -178,53 +180,120 @@ TEST(Win32RichEdit, LoadGivesTheCoreLoadersTextAndLiftsTheLimitOnlyWhenItSucceed
   }
 }
 
+// Every edit is in the model at the next lookup, which holds what a reading of the whole text
+// gives. The edits of the view's own handlers come in by their range, and the lookup after them
+// reads only that range of the control's text; the others make it read the whole text.
 TEST(Win32RichEdit, EveryKindOfEditIsInTheModelBeforeTheNextLookup) {
   struct Case {
     const char* name;
     std::function<void(HWND view)> edit;
+    bool byRange;
   } cases[] = {
       {"typing inside a line",
        [](HWND view) {
          SendMessageW(view, EM_SETSEL, 3, 3);
          Type(u"龍龍");
-       }},
+       },
+       true},
+      {"a character beyond the basic plane typed, one unit at a time",
+       [](HWND view) {
+         SendMessageW(view, EM_SETSEL, 3, 3);
+         Type(u"\U00020000龍");
+       },
+       true},
+      {"Backspace after a character beyond the basic plane",
+       [](HWND view) {
+         SendMessageW(view, EM_SETSEL, 3, 3);
+         Type(u"\U00020000");
+         Key(VK_BACK);
+       },
+       true},
+      {"typed between the halves of a pair, where another program put the caret",
+       [](HWND view) {
+         SendMessageW(view, EM_SETSEL, 3, 3);
+         Type(u"\U00020000");
+         SendMessageW(view, EM_SETSEL, 4, 4);
+         Type(u"龍");
+       },
+       false},
       {"a break typed",
        [](HWND view) {
          SendMessageW(view, EM_SETSEL, 5, 5);
          Key(VK_RETURN);
-       }},
+       },
+       true},
+      {"Shift+Enter and a line separator typed",
+       [](HWND view) {
+         SendMessageW(view, EM_SETSEL, 5, 5);
+         Key(VK_RETURN, {VK_SHIFT});
+         Type(u"\u2028");
+       },
+       true},
+      {"a break removed by Backspace",
+       [](HWND view) {
+         SendMessageW(view, EM_SETSEL, 7, 7);
+         Key(VK_BACK);
+       },
+       true},
       {"a break deleted",
        [](HWND view) {
          SendMessageW(view, EM_SETSEL, 7, 7);
          Key(VK_DELETE);
-       }},
+       },
+       false},
       {"lines selected and deleted",
        [](HWND view) {
          SendMessageW(view, EM_SETSEL, 4, 20);
          Key(VK_BACK);
-       }},
+       },
+       true},
+      {"a selection across lines typed over",
+       [](HWND view) {
+         SendMessageW(view, EM_SETSEL, 9, 16);
+         Type(u"龍");
+       },
+       true},
       {"lines pasted",
        [](HWND view) {
          SetClipboardText(view, L"ㄌㄨㄥˋ=龍\r\nㄧ=一\n衣");
          SendMessageW(view, EM_SETSEL, 0, 0);
          Key('V', {VK_CONTROL});
-       }},
+       },
+       true},
+      {"lines put in place of the selection by another program",
+       [](HWND view) {
+         SendMessageW(view, EM_SETSEL, 2, 12);
+         SendMessageW(view, EM_REPLACESEL, TRUE,
+                      reinterpret_cast<LPARAM>(L"ㄌㄨㄥˋ=龍\r\n\U00020000\n衣"));
+       },
+       true},
+      {"lines cut and cleared by their messages",
+       [](HWND view) {
+         SendMessageW(view, EM_SETSEL, 2, 12);
+         SendMessageW(view, WM_CUT, 0, 0);
+         SendMessageW(view, EM_SETSEL, 1, 4);
+         SendMessageW(view, WM_CLEAR, 0, 0);
+       },
+       true},
       {"an edit undone",
        [](HWND view) {
          SendMessageW(view, EM_SETSEL, 3, 3);
          Type(u"龍");
          Key('Z', {VK_CONTROL});
-       }},
+       },
+       false},
       {"everything replaced",
        [](HWND) {
          Key('A', {VK_CONTROL});
          Type(u"ㄌㄨㄥ=龍");
-       }},
-      {"everything deleted",
-       [](HWND) {
-         Key('A', {VK_CONTROL});
+       },
+       true},
+      {"everything after the first line deleted",
+       [](HWND view) {
+         SendMessageW(view, EM_SETSEL, 6, -1);
          Key(VK_DELETE);
-       }},
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,8 +308,15 @@ TEST(Win32RichEdit, EveryKindOfEditIsInTheModelBeforeTheNextLookup) {
     if (std::string(c.name) != "an edit undone") {
       EXPECT_NE(View(*w.form).ControlText(), before) << "the edit did nothing";
     }
+    std::vector<std::u16string> found;
+    const int reads = WholeTextReads(view, [&] { found = ClickLookup(*w.form, u"龍"); });
+    if (c.byRange)
+      EXPECT_EQ(reads, 0) << "the lookup read the whole text again";
+    else
+      EXPECT_GT(reads, 0) << "the lookup did not read the text again";
+    EXPECT_EQ(found, CoreLookup(*w.form, u"龍").lines);
     EXPECT_EQ(w->RichEdit1->Text(), ModelText(*w.form));
-    for (const char16_t* query : {u"龍", u"八", u"=", u"ㄚ"}) {
+    for (const char16_t* query : {u"八", u"=", u"ㄚ", u"\U00020000", u"\xD840"}) {
       SCOPED_TRACE(lookup::big5::ToUtf8(query));
       EXPECT_EQ(ClickLookup(*w.form, query), CoreLookup(*w.form, query).lines);
     }
@@ -485,10 +561,10 @@ TEST(Win32RichEdit, ALookupAsksTheControlOnlyAboutTheLinesOfItsOccurrences) {
   for (const char16_t* query : {u"的", u"掰", u"ㄅㄚ"}) {
     SCOPED_TRACE(lookup::big5::ToUtf8(query));
     std::size_t found = 0;
-    const LineQueries asked = CountLineQueries(HandleOf(w->RichEdit1),
-                                               [&] { found = ClickLookup(*w.form, query).size(); });
+    std::map<UINT, int> asked =
+        CountMessages(HandleOf(w->RichEdit1), [&] { found = ClickLookup(*w.form, query).size(); });
     ASSERT_GT(found, 0u);
-    EXPECT_LE(asked.lineIndex, static_cast<int>(found) + 1);
-    EXPECT_LE(asked.lineFromChar, static_cast<int>(found) + 1);
+    EXPECT_LE(asked[EM_LINEINDEX], static_cast<int>(found) + 1);
+    EXPECT_LE(asked[EM_EXLINEFROMCHAR] + asked[EM_LINEFROMCHAR], static_cast<int>(found) + 1);
   }
 }
