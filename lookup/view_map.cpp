@@ -234,4 +234,41 @@ void KeptAnswers::ForgetFromValue(std::int64_t value) noexcept {
   hint_ = 0;
 }
 
+void KeptAnswers::ShiftKeys(std::int64_t from, std::int64_t to, std::int64_t keyDelta,
+                            std::int64_t valueDelta) noexcept {
+  const auto key = [](const std::pair<std::int64_t, std::int64_t>& a, std::int64_t k) {
+    return a.first < k;
+  };
+  const auto gone = std::lower_bound(kept_.begin(), kept_.end(), from, key);
+  const auto kept = std::lower_bound(gone, kept_.end(), std::max(from, to), key);
+  for (auto it = kept; it != kept_.end(); ++it) {
+    it->first += keyDelta;
+    it->second += valueDelta;
+  }
+  kept_.erase(gone, kept);
+  hint_ = 0;
+}
+
+void KeptAnswers::ShiftValues(std::int64_t from, std::int64_t to, std::int64_t keyDelta,
+                              std::int64_t valueDelta) noexcept {
+  const auto below = [](std::int64_t v) {
+    return [v](const std::pair<std::int64_t, std::int64_t>& a) {
+      return a.second >= 0 && a.second < v;
+    };
+  };
+  const auto gone = std::partition_point(kept_.begin(), kept_.end(), below(from));
+  const auto kept = std::partition_point(gone, kept_.end(), below(std::max(from, to)));
+  const auto end =
+      std::partition_point(kept, kept_.end(), [](const std::pair<std::int64_t, std::int64_t>& a) {
+        return a.second >= 0;
+      });
+  for (auto it = kept; it != end; ++it) {
+    it->first += keyDelta;
+    it->second += valueDelta;
+  }
+  kept_.erase(end, kept_.end());
+  kept_.erase(gone, kept);
+  hint_ = 0;
+}
+
 } // namespace lookup

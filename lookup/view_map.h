@@ -69,6 +69,16 @@ public:
   // Forgets every answer from the first whose value is negative or at least `value`, for
   // answers whose values grow with their keys up to the negative ones, which come last.
   void ForgetFromValue(std::int64_t value) noexcept;
+  // After an edit that replaced the keys [from, to) and moved those after them: forgets the
+  // answers keyed in [from, to), and moves each keyed at `to` or later by `keyDelta` and its
+  // value by `valueDelta`.
+  void ShiftKeys(std::int64_t from, std::int64_t to, std::int64_t keyDelta,
+                 std::int64_t valueDelta) noexcept;
+  // The same by values, for answers ordered as ForgetFromValue's: forgets those whose value is
+  // in [from, to) or negative, and moves each whose value is `to` or more by `valueDelta` and
+  // its key by `keyDelta`.
+  void ShiftValues(std::int64_t from, std::int64_t to, std::int64_t keyDelta,
+                   std::int64_t valueDelta) noexcept;
   std::size_t Size() const noexcept { return kept_.size(); }
 
 private:

@@ -142,6 +142,58 @@ void WidgetView::ForgetPlacesFrom(std::size_t paragraph) noexcept {
   paragraphLine_.resize(std::min(paragraphLine_.size(), paragraph));
 }
 
+void WidgetView::KeepPlacesPast(const WidgetText::Edit& edit, std::int64_t oldSize,
+                                std::size_t oldParagraphs) {
+  // The lines of the paragraphs before the edit stay where they were, and so does the first
+  // line of its first paragraph. Those after it keep their answers, moved by the units and the
+  // view lines the edit added; what it added in lines, the widget tells by the view line of the
+  // first paragraph after it, now and before.
+  map_.Forget();
+  const auto first = static_cast<std::size_t>(edit.first);
+  const std::size_t oldNext = first + static_cast<std::size_t>(edit.count);
+  if (oldNext >= oldParagraphs) {
+    ForgetPlacesFrom(first);
+    return;
+  }
+  const std::size_t next = shown_.ParagraphCount() - (oldParagraphs - oldNext);
+  const std::int64_t units = static_cast<std::int64_t>(shown_.Text().size()) - oldSize;
+  const std::int64_t start = shown_.Start(first);
+  const std::int64_t nextStart = shown_.Start(next);
+  const std::int64_t oldNextStart = nextStart - units;
+  std::int64_t oldLine = -1;
+  if (paragraphLine_.size() > oldNext)
+    oldLine = paragraphLine_[oldNext];
+  else if (const std::int64_t* known = lineOf_.Find(oldNextStart))
+    oldLine = *known;
+  if (oldLine < 0) {
+    ForgetPlacesFrom(first);
+    return;
+  }
+  const WidgetLine now = WidgetLineOf(nextStart);
+  const std::int64_t lines = now.line - oldLine;
+  lineOf_.ShiftKeys(start, oldNextStart, units, lines);
+  lineStart_.ShiftValues(start, oldNextStart, lines, units);
+  lineOf_.Add(nextStart, now.line);
+  if (now.start >= 0)
+    lineStart_.Add(now.line, now.start);
+
+  if (paragraphLine_.size() <= oldNext || next - first > kParagraphsAskedAtAnEdit) {
+    paragraphLine_.resize(std::min(paragraphLine_.size(), first + 1));
+    return;
+  }
+  // The paragraphs the edit left in place of those it touched, asked now; those after, moved.
+  std::vector<std::int64_t> asked;
+  asked.reserve(next - first - 1);
+  for (std::size_t p = first + 1; p < next; ++p)
+    asked.push_back(WidgetLineOf(shown_.Start(p)).line);
+  const auto from = paragraphLine_.begin() + static_cast<std::ptrdiff_t>(oldNext);
+  for (auto it = from; it != paragraphLine_.end(); ++it)
+    *it += lines;
+  const auto place =
+      paragraphLine_.erase(paragraphLine_.begin() + static_cast<std::ptrdiff_t>(first) + 1, from);
+  paragraphLine_.insert(place, asked.begin(), asked.end());
+}
+
 TextModel& WidgetView::TakeInEdits() {
   if (textChanged_) {
     // The edits come in by their range, or else by the widget's text read again and compared
@@ -149,6 +201,8 @@ TextModel& WidgetView::TakeInEdits() {
     // lines.
     textChanged_ = false;
     map_.Forget();
+    const auto oldSize = static_cast<std::int64_t>(shown_.Text().size());
+    const std::size_t oldParagraphs = shown_.ParagraphCount();
     std::optional<WidgetText::Edit> edit;
     if (const std::optional<Changed> c = std::exchange(changed_, std::nullopt)) {
       // A range that does not add up to the widget's text is not taken: the whole text is.
@@ -165,8 +219,7 @@ TextModel& WidgetView::TakeInEdits() {
       edit = shown_.Update(ReadWidgetText());
     if (edit) {
       model_.ReplaceLines(edit->first, edit->count, edit->lines);
-      // The lines of the paragraphs before the edit stay where they were.
-      ForgetPlacesFrom(static_cast<std::size_t>(edit->first));
+      KeepPlacesPast(*edit, oldSize, oldParagraphs);
     }
   }
   return model_;

@@ -64,7 +64,8 @@ public:
   void BeginUpdate() final;
   void EndUpdate() final;
   // The widget's own view lines, each answer kept until the widget's layout changes, or an edit
-  // reaches its paragraph or one before it: a lookup repeated asks the widget nothing.
+  // reaches its paragraph (an answer about a later paragraph moves with the lines the edit
+  // added): a lookup repeated, or after an edit, asks the widget nothing more than that.
   Position ViewLineFromPosition(Position pos) final;
   Position ViewLineStart(Position viewLine) final;
 
@@ -110,7 +111,9 @@ protected:
   void WidgetLinesChanged() noexcept;
 
   // --- primitives, one set per platform ---
-  // The widget's whole text, its paragraphs ended as it ends them (CR, LF or CR LF).
+  // The widget's whole text, its paragraphs ended as it ends them (CR, LF or CR LF). The view
+  // keeps it and takes each edit into it: a string with room to spare for edits saves moving
+  // it at the first one.
   virtual std::u16string ReadWidgetText() = 0;
   // [start, end) of that text (clamped), and its length: for a widget that can give them
   // without copying the whole text.
@@ -153,6 +156,15 @@ private:
   void ForgetPlaces() noexcept;
   // After an edit from paragraph `paragraph` on: forgets what was known of the places from it.
   void ForgetPlacesFrom(std::size_t paragraph) noexcept;
+  // After `edit` has replaced the paragraphs it touched (of a text of `oldSize` units in
+  // `oldParagraphs` paragraphs): forgets what was known of those, and keeps what was known of
+  // the places after them, moved, where the widget's answers before the edit tell how far;
+  // else forgets those too.
+  void KeepPlacesPast(const WidgetText::Edit& edit, std::int64_t oldSize,
+                      std::size_t oldParagraphs);
+  // The most paragraphs an edit may leave for the view to ask about at once, to keep the view
+  // lines of the paragraphs after it that were asked ahead of need.
+  static constexpr std::size_t kParagraphsAskedAtAnEdit = 4096;
 
   TextModel model_;
   // The widget's text as last read, split into its paragraphs.
@@ -170,7 +182,8 @@ private:
   std::optional<Changed> changed_;
 
   // The widget's answers about its lines: widget position -> view line, view line -> its first
-  // widget position. An edit forgets those from its first paragraph on.
+  // widget position. An edit forgets those about the paragraphs it touched, and moves those
+  // after them (KeepPlacesPast).
   KeptAnswers lineOf_;
   KeptAnswers lineStart_;
   // The view line of the first position of paragraphs [0, size()), asked ahead of need.

@@ -26,9 +26,11 @@ done
 # A headless weston has no seat: no keyboard, no pointer, no clipboard (Wayland's clipboard
 # goes through a seat). The tests send their input to the widgets themselves, and make the
 # window active where a compositor with a seat would; the ones that copy or paste run offscreen
-# only. Qt's Wayland text input expects a seat too, so no input method is asked for.
-env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" QT_IM_MODULE=none \
-  "$tests" --gtest_filter='-WindowScenarioClipboard.*:WindowCharacters.*' "$@"
+# only (without a seat, Qt 6.4's paste into a text widget crashes inside Qt). Qt's Wayland text
+# input expects a seat too, so no input method is asked for.
+env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" QT_IM_MODULE=none "$tests" \
+  --gtest_filter='-WindowScenarioClipboard.*:WindowCharacters.*:WindowRichEdit.AfterAnEditTheViewLinesAreTheWidgetsOwn' \
+  "$@"
 
 # A session with Wayland alone: Qt chooses its platform itself. The install tests' launch probe
 # reports what the program shows, the platform Qt chose and the name the program gives the

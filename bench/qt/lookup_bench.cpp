@@ -4,6 +4,36 @@
 #include "bench/qt/window_bench.h"
 
 namespace windowbench {
+namespace {
+
+// A window on `table` after a first lookup of `query`, which lays the view lines out, and the
+// background work it started: what the view still does in the background (asking about its
+// lines ahead of need) would otherwise fall into the lookups timed.
+OpenWindow WindowAfterALookup(const std::string& table, const bench::Query& query) {
+  auto form = CreateWindowIn(tables->dirs.at(table));
+  form->Edit1->setText(QString::fromStdU16String(query.text));
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  Settle();
+  FinishBackgroundLayout(form.ui);
+  return form;
+}
+
+// A click on the button until the list is filled and painted, as the iteration's time.
+void TimeALookup(benchmark::State& state, const OpenWindow& form) {
+  const auto t0 = Clock::now();
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  Settle();
+  state.SetIterationTime(Seconds(Clock::now() - t0));
+}
+
+// The occurrences the last lookup listed; an error when it found none.
+void CountOccurrences(benchmark::State& state, const OpenWindow& form) {
+  state.counters["occurrences"] = form->ListBox1->count();
+  if (form->ListBox1->count() == 0)
+    state.SkipWithError("the lookup found nothing");
+}
+
+} // namespace
 
 // The first lookup in a fresh window, of the last line's character (so that it needs every
 // line laid out): clicked as soon as the window is ready, while the background layout has
@@ -26,14 +56,9 @@ void BM_FirstLookup(benchmark::State& state, std::string table, bool afterLayout
     if (afterLayout)
       Settle();
     state.ResumeTiming();
-    const auto t0 = Clock::now();
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
-    Settle();
-    state.SetIterationTime(Seconds(Clock::now() - t0));
+    TimeALookup(state, form);
     state.PauseTiming();
-    state.counters["occurrences"] = form->ListBox1->count();
-    if (form->ListBox1->count() == 0)
-      state.SkipWithError("the lookup found nothing");
+    CountOccurrences(state, form);
     form.form.reset();
     Settle();
     state.ResumeTiming();
@@ -223,13 +248,7 @@ void BM_Responsiveness(benchmark::State& state, std::string table) {
 // first one does.
 void BM_LookupWindow(benchmark::State& state, std::string table, const bench::Query* query,
                      bool fromTheTop) {
-  auto form = CreateWindowIn(tables->dirs.at(table));
-  form->Edit1->setText(QString::fromStdU16String(query->text));
-  QTest::mouseClick(form->Button1, Qt::LeftButton); // the first lookup lays the view lines out
-  Settle();
-  // What the view still does in the background (asking about its lines ahead of need) would
-  // otherwise fall into the lookups timed.
-  FinishBackgroundLayout(form.ui);
+  auto form = WindowAfterALookup(table, *query);
   for (auto _ : state) {
     if (fromTheTop) {
       state.PauseTiming();
@@ -238,14 +257,9 @@ void BM_LookupWindow(benchmark::State& state, std::string table, const bench::Qu
       Settle();
       state.ResumeTiming();
     }
-    const auto t0 = Clock::now();
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
-    Settle();
-    state.SetIterationTime(Seconds(Clock::now() - t0));
+    TimeALookup(state, form);
   }
-  state.counters["occurrences"] = form->ListBox1->count();
-  if (form->ListBox1->count() == 0)
-    state.SkipWithError("the lookup found nothing");
+  CountOccurrences(state, form);
 }
 
 // An edit in the middle of the table, then the lookup of the last line's character through the
@@ -255,39 +269,34 @@ void BM_LookupWindow(benchmark::State& state, std::string table, const bench::Qu
 void BM_EditThenLookup(benchmark::State& state, std::string table, bool paste,
                        bool afterBackground) {
   const bench::Query& query = tables->lastLineQueries.at(table);
-  auto form = CreateWindowIn(tables->dirs.at(table));
-  form->Edit1->setText(QString::fromStdU16String(query.text));
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
-  Settle();
-  FinishBackgroundLayout(form.ui);
-  QString lines;
-  for (int i = 0; i < 100; ++i)
-    lines += QString::fromUtf8("ㄅㄚ=八巴叭\n");
+  auto form = WindowAfterALookup(table, query);
   for (auto _ : state) {
     state.PauseTiming();
-    QTextCursor cursor = form->RichEdit1->textCursor();
-    cursor.setPosition(form->RichEdit1->document()->characterCount() / 2);
-    cursor.movePosition(QTextCursor::StartOfBlock);
-    form->RichEdit1->setTextCursor(cursor);
-    form->RichEdit1->setFocus();
-    Settle();
-    if (paste) {
-      QApplication::clipboard()->setText(lines);
-      form->RichEdit1->paste();
-    } else {
-      QTest::keyClick(form->RichEdit1, Qt::Key_X);
-    }
+    EditMidTable(form.ui, paste);
     if (afterBackground)
       FinishBackgroundLayout(form.ui);
     state.ResumeTiming();
-    const auto t0 = Clock::now();
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
-    Settle();
-    state.SetIterationTime(Seconds(Clock::now() - t0));
+    TimeALookup(state, form);
   }
-  state.counters["occurrences"] = form->ListBox1->count();
-  if (form->ListBox1->count() == 0)
-    state.SkipWithError("the lookup found nothing");
+  CountOccurrences(state, form);
+}
+
+void EditMidTable(const testsupport::Form1Widgets& form, bool paste) {
+  QTextCursor cursor = form.RichEdit1->textCursor();
+  cursor.setPosition(form.RichEdit1->document()->characterCount() / 2);
+  cursor.movePosition(QTextCursor::StartOfBlock);
+  form.RichEdit1->setTextCursor(cursor);
+  form.RichEdit1->setFocus();
+  Settle();
+  if (paste) {
+    QString lines;
+    for (int i = 0; i < 100; ++i)
+      lines += QString::fromUtf8("ㄅㄚ=八巴叭\n");
+    QApplication::clipboard()->setText(lines);
+    form.RichEdit1->paste();
+  } else {
+    QTest::keyClick(form.RichEdit1, Qt::Key_X);
+  }
 }
 
 // The same lookup in the core alone, over the in-memory view.

@@ -12,8 +12,9 @@ long PeakRssKiB() {
 
 // Child mode: one window or bare widget with one table, then the process's peak memory.
 // kind: empty (the application alone); window (ready), window+layout (after the background
-// layout), window+lookup (after a lookup, clicked at once); bare (with the view's geometry),
-// bare+layout (every line laid out).
+// layout), window+lookup (after a lookup, clicked at once), window+edits (after the edits of
+// the edit benchmark, five of each kind, each followed by a lookup at once, and the background
+// work after them); bare (with the view's geometry), bare+layout (every line laid out).
 int MeasurePeakMemory(const std::string& kind, const std::string& dir, const ViewGeometry& g) {
   OpenWindow form;
   std::unique_ptr<QPlainTextEdit> bare;
@@ -27,6 +28,19 @@ int MeasurePeakMemory(const std::string& kind, const std::string& dir, const Vie
       QTest::mouseClick(form->Button1, Qt::LeftButton);
       Settle();
     } else if (kind == "window+layout") {
+      FinishBackgroundLayout(form.ui);
+    } else if (kind == "window+edits") {
+      form->Edit1->setText(
+          QString::fromStdU16String(LastLineQuery(form->RichEdit1->toPlainText()).text));
+      QTest::mouseClick(form->Button1, Qt::LeftButton);
+      Settle();
+      FinishBackgroundLayout(form.ui);
+      for (const bool paste : {false, true})
+        for (int i = 0; i < 5; ++i) {
+          EditMidTable(form.ui, paste);
+          QTest::mouseClick(form->Button1, Qt::LeftButton);
+          Settle();
+        }
       FinishBackgroundLayout(form.ui);
     }
   } else if (kind.rfind("bare", 0) == 0) {
@@ -72,7 +86,7 @@ long ChildPeak(const std::string& kind, const std::string& table, double* readyM
 
 // Peak memory with the 16 MiB table, each case in a fresh process; figures in MiB.
 void BM_PeakMemory(benchmark::State& state) {
-  long empty = -1, bare = -1, bareLaidOut = -1, window = -1, laidOut = -1, looked = -1;
+  long empty = -1, bare = -1, bareLaidOut = -1, window = -1, laidOut = -1, looked = -1, edited = -1;
   double bareMs = 0, windowMs = 0;
   for (auto _ : state) {
     empty = ChildPeak("empty", "16MiB");
@@ -81,8 +95,9 @@ void BM_PeakMemory(benchmark::State& state) {
     window = ChildPeak("window", "16MiB", &windowMs);
     laidOut = ChildPeak("window+layout", "16MiB");
     looked = ChildPeak("window+lookup", "16MiB");
+    edited = ChildPeak("window+edits", "16MiB");
   }
-  if (std::min({empty, bare, bareLaidOut, window, laidOut, looked}) < 0)
+  if (std::min({empty, bare, bareLaidOut, window, laidOut, looked, edited}) < 0)
     state.SkipWithError("a child process failed");
   const auto mib = [](long kib) { return static_cast<double>(kib) / 1024.0; };
   state.counters["app_MiB"] = mib(empty);
@@ -91,6 +106,7 @@ void BM_PeakMemory(benchmark::State& state) {
   state.counters["window_MiB"] = mib(window);
   state.counters["after_layout_MiB"] = mib(laidOut);
   state.counters["after_lookup_MiB"] = mib(looked);
+  state.counters["after_edits_MiB"] = mib(edited);
   state.counters["ratio"] = static_cast<double>(window) / static_cast<double>(bare);
   state.counters["fresh_window_ms"] = windowMs;
   state.counters["fresh_bare_ms"] = bareMs;

@@ -75,6 +75,9 @@ public:
     std::printf("  window, laid out       %8.1f   +%.1f   %.2fx the bare widget\n",
                 m("after_layout_MiB"), m("after_layout_MiB") - m("app_MiB"),
                 m("after_layout_MiB") / m("bare_MiB"));
+    std::printf("  window after the edits %8.1f   +%.1f   %.2fx the bare widget\n",
+                m("after_edits_MiB"), m("after_edits_MiB") - m("app_MiB"),
+                m("after_edits_MiB") / m("bare_MiB"));
     std::printf("  bare widget, laid out  %8.1f   +%.1f   %.2fx the bare widget\n",
                 m("bare_laid_out_MiB"), m("bare_laid_out_MiB") - m("app_MiB"),
                 m("bare_laid_out_MiB") / m("bare_MiB"));

@@ -227,6 +227,9 @@ void BM_LookupWindow(benchmark::State& state, std::string table, const bench::Qu
 void BM_LookupCore(benchmark::State& state, std::string table, const bench::Query* query);
 void BM_EditThenLookup(benchmark::State& state, std::string table, bool paste,
                        bool afterBackground);
+// The edit of BM_EditThenLookup: the caret at the start of the table line in the middle of the
+// view, then one character typed there or 100 table lines pasted.
+void EditMidTable(const testsupport::Form1Widgets& form, bool paste);
 // Peak memory (memory_bench.cpp), each case in a fresh process of this program.
 int MeasurePeakMemory(const std::string& kind, const std::string& dir, const ViewGeometry& g);
 long ChildPeak(const std::string& kind, const std::string& table, double* readyMs = nullptr);

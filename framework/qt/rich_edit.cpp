@@ -108,8 +108,12 @@ void TRichEdit::SetHideSelection(bool on) {
 std::u16string TRichEdit::ReadWidgetText() {
   // Blocks joined by U+2029, which a block never holds: as LF, each index stays a position.
   const QString raw = document()->toRawText();
-  std::u16string text(reinterpret_cast<const char16_t*>(raw.utf16()),
-                      static_cast<std::size_t>(raw.size()));
+  // With room to grow: the view keeps this text and takes each edit into it, where moving a
+  // large text to a new place at the first edit would cost more than the lookup after it.
+  const auto size = static_cast<std::size_t>(raw.size());
+  std::u16string text;
+  text.reserve(size + size / 32 + 4096);
+  text.assign(reinterpret_cast<const char16_t*>(raw.utf16()), size);
   std::replace(text.begin(), text.end(), u'\u2029', u'\n');
   return text;
 }
@@ -144,22 +148,56 @@ bool TRichEdit::WriteWidgetText(const std::u16string& text) {
   replacing_ = true;
   setPlainText(AsQString(text));
   replacing_ = false;
+  blockCount_ = document()->blockCount();
   laidOut_ = -1;
   laidOutBlock_ = QTextBlock();
+  staleFirst_ = 0;
+  staleLast_ = -1;
   ResumeLayout();
   return true;
 }
 
+namespace {
+// The most blocks the edits between two questions about the lines leave to be laid out again
+// at the next one (a paste of that many short lines takes a few milliseconds); past that the
+// laid-out mark goes back to the first of them, for the background layout.
+constexpr int kBlocksLaidOutAgain = 1024;
+} // namespace
+
 void TRichEdit::OnContentsChange(int position, int charsRemoved, int charsAdded) {
   if (replacing_)
     return;
-  // Blocks before the one holding `position` keep their layout; the background layout takes up
-  // the rest again from there. (Laying the touched blocks out at once and moving the mark with
-  // the blocks after them gave stale view lines in wrapped paragraphs after some edits.)
+  // The blocks before the one holding `position` keep their layout, and so do those after the
+  // last one the edit touched, which the laid-out mark follows; the touched ones are laid out
+  // again at the next question about the lines (LayOutEditedBlocks).
   const QTextDocument* doc = document();
-  const int first =
-      doc->findBlock(std::clamp(position, 0, std::max(doc->characterCount() - 1, 0))).blockNumber();
-  laidOut_ = std::min(laidOut_, first - 1);
+  const int last = std::max(doc->characterCount() - 1, 0);
+  const int first = doc->findBlock(std::clamp(position, 0, last)).blockNumber();
+  const int lastTouched =
+      doc->findBlock(std::clamp(position + std::max(charsAdded, 0), 0, last)).blockNumber();
+  const int added = doc->blockCount() - blockCount_;
+  blockCount_ = doc->blockCount();
+  // Blocks of the edits before this one move with what it added after it.
+  if (staleFirst_ <= staleLast_) {
+    if (staleFirst_ > lastTouched - added)
+      staleFirst_ += added;
+    if (staleLast_ > lastTouched - added)
+      staleLast_ += added;
+    staleFirst_ = std::min(staleFirst_, first);
+    staleLast_ = std::clamp(std::max(staleLast_, lastTouched), staleFirst_, blockCount_ - 1);
+  } else {
+    staleFirst_ = first;
+    staleLast_ = lastTouched;
+  }
+  if (laidOut_ >= lastTouched - added)
+    laidOut_ += added;
+  else
+    laidOut_ = std::min(laidOut_, first - 1);
+  if (staleLast_ - staleFirst_ >= kBlocksLaidOutAgain) {
+    laidOut_ = std::min(laidOut_, staleFirst_ - 1);
+    staleFirst_ = 0;
+    staleLast_ = -1;
+  }
   laidOutBlock_ = QTextBlock();
   WidgetTextChanged(lookup::WidgetEdit{position, charsRemoved, charsAdded});
   // After the notice of the edit, so that the notices come in the order of the edits.
@@ -220,6 +258,8 @@ void TRichEdit::DeliverPendingResize() {
 void TRichEdit::LinesChanged() {
   laidOut_ = -1;
   laidOutBlock_ = QTextBlock();
+  staleFirst_ = 0;
+  staleLast_ = -1;
   WidgetLinesChanged();
   ResumeLayout();
 }
@@ -281,7 +321,29 @@ void TRichEdit::LayOutSlice() {
   } while (clock.nsecsElapsed() < kLayoutSliceNs);
 }
 
+void TRichEdit::LayOutEditedBlocks() {
+  if (staleFirst_ > staleLast_)
+    return;
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  for (QTextBlock block = document()->findBlockByNumber(staleFirst_);
+       block.isValid() && block.blockNumber() <= staleLast_; block = block.next()) {
+    // Whatever the block's layout holds may be of its text before the edit.
+    block.layout()->clearLayout();
+    layout->blockBoundingRect(block);
+  }
+  staleFirst_ = 0;
+  staleLast_ = -1;
+}
+
+const QTextLayout* TRichEdit::LaidOut(const QTextBlock& block) {
+  const QTextLayout* layout = block.layout();
+  if (layout && layout->lineCount() == 0)
+    document()->documentLayout()->blockBoundingRect(block);
+  return layout;
+}
+
 bool TRichEdit::LayOutNextBlock() {
+  LayOutEditedBlocks();
   // Blocks are laid out in order: the next one is a step away, where finding it by its number
   // walks the document's block tree.
   const QTextBlock next =
@@ -300,6 +362,7 @@ bool TRichEdit::LayOutNextBlock() {
 
 lookup::WidgetLine TRichEdit::WidgetLineOf(std::int64_t pos) {
   DeliverPendingResize();
+  LayOutEditedBlocks();
   const QTextDocument* doc = document();
   const QTextBlock block =
       doc->findBlock(static_cast<int>(std::clamp<std::int64_t>(pos, 0, doc->characterCount() - 1)));
@@ -307,7 +370,7 @@ lookup::WidgetLine TRichEdit::WidgetLineOf(std::int64_t pos) {
     while (laidOut_ < block.blockNumber() && LayOutNextBlock()) {
     }
   }
-  const QTextLayout* layout = block.layout();
+  const QTextLayout* layout = LaidOut(block);
   const std::int64_t blockStart = block.position();
   int line = 0;
   while (layout && line + 1 < layout->lineCount() &&
@@ -319,6 +382,7 @@ lookup::WidgetLine TRichEdit::WidgetLineOf(std::int64_t pos) {
 
 std::int64_t TRichEdit::WidgetLineStart(std::int64_t line) {
   DeliverPendingResize();
+  LayOutEditedBlocks();
   // Every block before the first one whose first line is past `line` laid out: the line
   // numbers up to it are the layout's.
   for (;;) {
@@ -333,7 +397,7 @@ std::int64_t TRichEdit::WidgetLineStart(std::int64_t line) {
   if (!block.isValid())
     return -1;
   const std::int64_t sub = line - block.firstLineNumber();
-  const QTextLayout* layout = block.layout();
+  const QTextLayout* layout = LaidOut(block);
   if (sub == 0)
     return block.position();
   if (!layout || sub < 0 || sub >= layout->lineCount())

@@ -71,6 +71,12 @@ private:
   void LinesChanged();
   // The block after the last one laid out, laid out; false when every block is.
   bool LayOutNextBlock();
+  // The blocks the edits since the last question touched, laid out again (see stale_).
+  void LayOutEditedBlocks();
+  // `block`'s layout, laid out if the document has dropped it: after an edit of several
+  // blocks the document drops the layouts of the blocks it touched and of a few after them,
+  // keeping their line counts.
+  const QTextLayout* LaidOut(const QTextBlock& block);
   // The background layout: while the view is shown and blocks are left, each pass of the event
   // loop lays out a few milliseconds' worth, top to bottom, so that input and painting wait
   // for one slice at most. Started again by whatever changes the layout.
@@ -78,12 +84,20 @@ private:
   void LayOutSlice();
 
   bool replacing_ = false;
+  int blockCount_ = 1; // the document's, at the last edit or replacement
   int layoutWidth_ = -1;
   QBasicTimer layoutTimer_;
   // Blocks [0, laidOut_] are laid out at the widget's width, so their line counts are the
   // layout's; laidOutBlock_ is block laidOut_, while no edit has come since it was taken.
   int laidOut_ = -1;
   QTextBlock laidOutBlock_;
+  // Blocks [staleFirst_, staleLast_] (none while staleFirst_ > staleLast_), touched by edits
+  // since the last question about the lines: laid out again before the next, so that the line
+  // counts before any later block are the edited text's. Not inside the edit's notice: the
+  // document tells its layout of the edit after that, and the layout then drops what it laid
+  // out there.
+  int staleFirst_ = 0;
+  int staleLast_ = -1;
 
   bool hideSelection_ = false;
   QPalette shownSelection_;

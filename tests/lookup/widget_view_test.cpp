@@ -273,16 +273,83 @@ TEST(WidgetView, AnswersFromTheParagraphsAskedAheadOfNeedAreTheWidgets) {
         << pos;
   }
 
-  // Told its range, an edit is taken in by the work ahead of need, which goes on asking, and
-  // the whole text is not read.
+  // Told its range, an edit is taken in by the work ahead of need without the whole text read;
+  // the answers after it are kept, moved, and only the paragraphs it left are asked about.
   view.SetTellsRanges(true);
   view.Edit(1, 0, u"\r");
   fresh.Edit(1, 0, u"\r");
   const int reads = view.WholeReads();
-  EXPECT_TRUE(view.AskAheadOfNeed(1));
+  const int beforeEdit = view.LineQueries();
+  EXPECT_FALSE(view.AskAheadOfNeed(1));
   EXPECT_EQ(view.WholeReads(), reads);
+  EXPECT_EQ(view.LineQueries(), beforeEdit + 2);
   for (Position pos = 0; pos <= view.GetTextLen(); ++pos)
     EXPECT_EQ(view.ViewLineFromPosition(pos), fresh.ViewLineFromPosition(pos)) << pos;
+}
+
+// An edit keeps the answers about the paragraphs after the ones it touched, moved by the units
+// and the view lines it added: the view then asks the widget about the touched paragraphs only,
+// and every answer is a fresh view's. Whether the edit came with its range or by comparison,
+// with every paragraph asked ahead of need or only some positions asked.
+TEST(WidgetView, AnEditMovesTheAnswersAfterItByWhatItAdded) {
+  std::u16string text;
+  for (int i = 0; i < 200; ++i)
+    text += std::u16string(static_cast<std::size_t>(i * 7 % 11), u'八') + u"\r";
+  struct Edit {
+    std::int64_t paragraph, offset, removed;
+    std::u16string added;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Edit> edits;
+  } cases[] = {
+      {"a character typed in a wrapped paragraph", {{50, 4, 0, u"x"}}},
+      {"a character typed that wraps a line more", {{50, 9, 0, u"xy"}}},
+      {"a character deleted that wraps a line less", {{50, 0, 1, u""}}},
+      {"a break typed", {{50, 4, 0, u"\r"}}},
+      {"a break removed", {{51, -1, 1, u""}}},
+      {"wrapped lines pasted", {{50, 2, 0, u"ㄅㄚ=八巴叭\rab\r\rㄆ=爬爬爬爬"}}},
+      {"deleted across paragraphs", {{50, 2, 30, u""}}},
+      {"in the first paragraph", {{1, 0, 0, u"ab\rc"}}},
+      {"in the last paragraph", {{199, 1, 0, u"abcdefg"}}},
+      {"two edits, the later one before the first", {{52, 2, 0, u"a\rb"}, {50, 3, 5, u"c"}}},
+  };
+  for (const bool tells : {true, false})
+    for (const bool ahead : {true, false})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (tells ? ", by its range" : ", compared")
+                                        << (ahead ? ", asked ahead" : ", by positions only"));
+        MemoryWidget view(u"\r", 3);
+        view.SetTellsRanges(tells);
+        Type(view, text);
+        if (ahead)
+          while (view.AskAheadOfNeed(64)) {
+          }
+        for (Position pos = 0; pos <= view.GetTextLen(); ++pos)
+          view.ViewLineStart(view.ViewLineFromPosition(pos));
+        std::u16string widget = view.Widget();
+        for (const Edit& e : c.edits) {
+          std::size_t at = 0;
+          for (std::int64_t p = 0; p < e.paragraph; ++p)
+            at = widget.find(u'\r', at) + 1;
+          const auto start = static_cast<std::int64_t>(at) + e.offset;
+          view.Edit(start, e.removed, e.added);
+          widget = view.Widget();
+        }
+        const int asked = view.LineQueries();
+        MemoryWidget fresh(u"\r", 3);
+        Type(fresh, view.Widget());
+        ASSERT_EQ(U8(view.Text()), U8(fresh.Text()));
+        for (Position pos = 0; pos <= fresh.GetTextLen(); ++pos) {
+          const Position line = fresh.ViewLineFromPosition(pos);
+          ASSERT_EQ(view.ViewLineFromPosition(pos), line) << pos;
+          ASSERT_EQ(view.ViewLineStart(line), fresh.ViewLineStart(line)) << pos;
+        }
+        const Position lines = fresh.ViewLineFromPosition(fresh.GetTextLen()) + 1;
+        EXPECT_EQ(view.ViewLineStart(lines), -1);
+        // The touched paragraphs take a few dozen view lines at most; those after, hundreds.
+        EXPECT_LT(view.LineQueries() - asked, 60);
+      }
 }
 
 // A lookup's selection is held exactly as set, between a CR and its LF included, and given to

@@ -430,6 +430,183 @@ TEST(WindowRichEdit, AnEditDuringTheBackgroundLayoutIsFound) {
   EXPECT_EQ(ClickLookup(*fresh.form, "Zq"), during);
 }
 
+namespace {
+// The view line the view gives for every Big5 position, and the first position of every view
+// line, against the lines the widget lays out for its text now. The view is asked first: the
+// widget's lines, read after, lay out every block.
+void ExpectTheWidgetsOwnLinesAt(framework::qt::TRichEdit& edit, TForm1& form) {
+  const Position length = edit.GetTextLen();
+  std::vector<Position> lineOf;
+  for (Position pos = 0; pos <= length; ++pos)
+    lineOf.push_back(edit.ViewLineFromPosition(pos));
+  std::vector<Position> lineStart;
+  for (Position line = 0; line <= lineOf.back() + 1; ++line)
+    lineStart.push_back(edit.ViewLineStart(line));
+
+  const QTextDocument* doc = edit.document();
+  std::vector<int> starts; // each shown line's first document position
+  for (const ShownLine& line : ShownLines(form))
+    starts.push_back(doc->findBlockByNumber(line.block).position() + line.start);
+  for (Position pos = 0; pos <= length; ++pos) {
+    const int at = edit.DocumentPosition(pos);
+    const auto line = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
+    ASSERT_EQ(lineOf[static_cast<std::size_t>(pos)], line)
+        << "position " << pos << " of " << length << " (block " << doc->findBlock(at).blockNumber()
+        << ")";
+  }
+  ASSERT_EQ(lineStart.size(), starts.size() + 1);
+  for (std::size_t line = 0; line < starts.size(); ++line)
+    ASSERT_EQ(lineStart[line], edit.Big5Position(starts[line])) << "view line " << line;
+  EXPECT_EQ(lineStart.back(), -1);
+}
+} // namespace
+
+// Edits after the view's lines were all asked about, in a table of wrapped lines: the answers
+// the view gives at once (the lines after the edit kept and moved, the edited blocks laid out
+// again), and after the background work, are the lines the widget lays out. Typed, pasted,
+// deleted across lines, undone and redone, breaks added and removed; several edits before one
+// question; and edits at random.
+TEST(WindowRichEdit, AfterAnEditTheViewLinesAreTheWidgetsOwn) {
+  std::mt19937 random(5);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::string table;
+  for (int i = 0; i < 150; ++i)
+    table += testsupport::B5("ㄅㄚ=") + Repeated(testsupport::B5("八"), pick(90)) + "\r\n";
+  Window w = CreateWithTable(table);
+  ShowAndActivate(*w.form);
+  framework::qt::TRichEdit& edit = *w->RichEdit1;
+  QTextDocument* doc = edit.document();
+  FinishLayout(edit);
+  ASSERT_GT(edit.ViewLineFromPosition(edit.GetTextLen()), doc->blockCount() + 50)
+      << "too few wrapped lines";
+  edit.setFocus();
+  const auto caret = [&](int block, int offset) {
+    QTextCursor c(doc);
+    c.setPosition(doc->findBlockByNumber(block).position() + offset);
+    edit.setTextCursor(c);
+  };
+  const auto select = [&](int block, int offset, int toBlock, int toOffset) {
+    QTextCursor c(doc);
+    c.setPosition(doc->findBlockByNumber(block).position() + offset);
+    c.setPosition(doc->findBlockByNumber(toBlock).position() + toOffset, QTextCursor::KeepAnchor);
+    edit.setTextCursor(c);
+  };
+  // A wrapped block in the middle, and the text of a few wrapped lines.
+  int wrapped = doc->blockCount() / 2;
+  while (doc->findBlockByNumber(wrapped).layout()->lineCount() < 2)
+    ++wrapped;
+  QString lines;
+  for (int i = 0; i < 6; ++i)
+    lines += QString::fromUtf8("ㄆㄚ=") + QString("爬").repeated(pick(90)) + "\n";
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+  } cases[] = {
+      {"one character typed in a wrapped line",
+       [&] {
+         caret(wrapped, 30);
+         QTest::keyClick(&edit, Qt::Key_X);
+       }},
+      {"a wide character typed where the line wraps",
+       [&] {
+         const QTextLayout* layout = doc->findBlockByNumber(wrapped).layout();
+         caret(wrapped, layout->lineAt(0).textLength() - 1);
+         Commit(&edit, QString::fromUtf8("龍龍"));
+       }},
+      {"lines pasted into a wrapped line",
+       [&] {
+         caret(wrapped, 20);
+         Paste(edit, lines);
+       }},
+      {"lines pasted at a line's start",
+       [&] {
+         caret(wrapped + 3, 0);
+         Paste(edit, lines);
+       }},
+      {"deleted across wrapped lines",
+       [&] {
+         select(wrapped, 10, wrapped + 4, 40);
+         QTest::keyClick(&edit, Qt::Key_Delete);
+       }},
+      {"undone", [&] { doc->undo(); }},
+      {"undone again, redone",
+       [&] {
+         doc->undo();
+         doc->undo();
+         doc->redo();
+       }},
+      {"a break typed in a wrapped line",
+       [&] {
+         caret(wrapped, 25);
+         QTest::keyClick(&edit, Qt::Key_Return);
+       }},
+      {"a break removed",
+       [&] {
+         caret(wrapped + 1, 0);
+         QTest::keyClick(&edit, Qt::Key_Backspace);
+       }},
+      {"a break removed after a short line",
+       [&] {
+         int shortOne = 0;
+         while (doc->findBlockByNumber(shortOne).layout()->lineCount() > 1)
+           ++shortOne;
+         caret(shortOne + 1, 0);
+         QTest::keyClick(&edit, Qt::Key_Backspace);
+       }},
+      {"two edits, far apart, before a question",
+       [&] {
+         caret(doc->blockCount() - 5, 3);
+         Paste(edit, lines);
+         caret(4, 10);
+         QTest::keyClick(&edit, Qt::Key_Return);
+       }},
+      {"everything after a wrapped line deleted",
+       [&] {
+         caret(wrapped, 40);
+         QTextCursor c = edit.textCursor();
+         c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+         edit.setTextCursor(c);
+         QTest::keyClick(&edit, Qt::Key_Delete);
+       }},
+      {"undone", [&] { doc->undo(); }},
+  };
+  for (const bool known : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (known ? ", every answer known" : ""));
+      if (known) {
+        ExpectTheWidgetsOwnLinesAt(edit, *w.form);
+      } else {
+        // Only the first lines of the blocks known, asked in the background at a new width.
+        edit.resize(edit.width() + (edit.width() % 2 ? 1 : -1), edit.height());
+        FinishLayout(edit);
+      }
+      c.edit();
+      ExpectTheWidgetsOwnLinesAt(edit, *w.form);
+      FinishLayout(edit);
+      ExpectTheWidgetsOwnLinesAt(edit, *w.form);
+    }
+
+  const QStringList pieces = {"a", "八", "\n", "ㄅㄚ=", QString("意").repeated(70), "", "\n\n"};
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    const int edits = 1 + pick(3);
+    for (int i = 0; i < edits; ++i) {
+      const int size = doc->characterCount() - 1;
+      QTextCursor c(doc);
+      if (pick(8) == 0) {
+        doc->undo();
+        continue;
+      }
+      c.setPosition(pick(size + 1));
+      c.setPosition(std::min(size, c.position() + pick(100)), QTextCursor::KeepAnchor);
+      c.insertText(pieces[pick(static_cast<int>(pieces.size()))]);
+    }
+    ExpectTheWidgetsOwnLinesAt(edit, *w.form);
+    if (round % 3 == 0)
+      FinishLayout(edit);
+  }
+}
+
 TEST(WindowRichEdit, ClosingTheWindowDuringTheBackgroundLayoutIsClean) {
   const std::string table = Repeated(BundledTable(), 4);
   {
