@@ -35,6 +35,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -161,6 +162,46 @@ std::string Repeated(std::string table, std::size_t bytes) {
   return text;
 }
 
+// The text as the control holds it: each break a CR alone.
+std::wstring ControlText(std::u16string_view text) {
+  std::wstring control;
+  for (char16_t c : text)
+    if (c != u'\n')
+      control += static_cast<wchar_t>(c);
+  return control;
+}
+
+// The sizes of a comma-separated list, in MiB.
+std::vector<double> SizesOf(const std::string& sizes) {
+  std::vector<double> mibs;
+  for (std::size_t from = 0; from < sizes.size();) {
+    std::size_t comma = sizes.find(',', from);
+    if (comma == std::string::npos)
+      comma = sizes.size();
+    mibs.push_back(std::atof(sizes.substr(from, comma - from).c_str()));
+    from = comma + 1;
+  }
+  return mibs;
+}
+
+// The bundled table repeated to `mib` MiB, written as the table file in `dir`, where the window
+// is started; its text as a load gives it.
+lookup::TableText WriteTable(const std::string& bundled, double mib,
+                             const std::filesystem::path& dir) {
+  const std::string table = Repeated(bundled, static_cast<std::size_t>(mib * 1024 * 1024));
+  std::ofstream(dir / "phonetic.txt", std::ios::binary).write(table.data(), table.size());
+  return lookup::LoadTableContent(table).value();
+}
+
+// A folder of this process's own for the tables: another run (CI's brief one) may be using the
+// same prefix.
+std::filesystem::path OwnFolder(const std::string& name) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / (name + "_" + std::to_string(GetCurrentProcessId()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 // A bare control sized and styled like the view, given `text` through EM_STREAMIN, shown and
 // left `seconds`; then asked what a lookup asks for each occurrence of `query` (control
 // positions found beforehand): its line, that line's first position, and finally the last
@@ -200,26 +241,13 @@ int LargeTables(const std::string& bundled, const std::string& sizes, double sec
   const framework::win32::Font font =
       framework::win32::CreateDesignFont({"MS Sans Serif", -11, framework::CHINESEBIG5_CHARSET}, 96,
                                          96, framework::win32::kBig5Sample);
-  // A folder of this process's own: another run (CI's brief one) may be using the same prefix.
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("win32_large_bench_" + std::to_string(GetCurrentProcessId()));
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = OwnFolder("win32_large_bench");
   std::printf("%8s %6s %8s %10s %10s %10s %6s %10s %10s %6s %12s\n", "table", "query", "lines",
               "ready ms", "first ms", "bare ms", "ratio", "first cpu", "bare cpu", "ratio",
               "repeated ms");
-  for (std::size_t from = 0; from < sizes.size();) {
-    std::size_t comma = sizes.find(',', from);
-    if (comma == std::string::npos)
-      comma = sizes.size();
-    const double mib = std::atof(sizes.substr(from, comma - from).c_str());
-    from = comma + 1;
-    const std::string table = Repeated(bundled, static_cast<std::size_t>(mib * 1024 * 1024));
-    std::ofstream(dir / "phonetic.txt", std::ios::binary).write(table.data(), table.size());
-    const lookup::TableText text = lookup::LoadTableContent(table).value();
-    std::wstring controlText;
-    for (char16_t c : text.text)
-      if (c != u'\n')
-        controlText += static_cast<wchar_t>(c);
+  for (const double mib : SizesOf(sizes)) {
+    const lookup::TableText text = WriteTable(bundled, mib, dir);
+    const std::wstring controlText = ControlText(text.text);
     for (const std::u16string& query : queries) {
       // Each run in a fresh window and a fresh bare control; with several, the medians after.
       std::vector<double> firsts, bares, firstCpus, bareCpus, ratios, cpuRatios, repeats;
@@ -339,34 +367,20 @@ int Edits(const std::string& bundled, const std::string& sizes, int rounds) {
   const framework::win32::Font font =
       framework::win32::CreateDesignFont({"MS Sans Serif", -11, framework::CHINESEBIG5_CHARSET}, 96,
                                          96, framework::win32::kBig5Sample);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("win32_edits_bench_" + std::to_string(GetCurrentProcessId()));
-  std::filesystem::create_directories(dir);
-  std::wstring pasted;
+  const std::filesystem::path dir = OwnFolder("win32_edits_bench");
+  std::u16string pastedLines;
   for (int i = 0; i < 100; ++i)
-    pasted += L"ㄅㄚ=八巴叭\r\n";
-  std::wstring pastedControl; // as the control holds it
-  for (wchar_t c : pasted)
-    if (c != L'\n')
-      pastedControl += c;
+    pastedLines += u"ㄅㄚ=八巴叭\r\n";
+  const std::wstring pasted = Wide(pastedLines);
+  const std::wstring pastedControl = ControlText(pastedLines);
   std::printf("%8s %6s %6s %-22s %10s %10s %10s %10s %10s %11s %6s\n", "table", "query", "lines",
               "step", "edit ms", "taken ms", "lookup ms", "cpu ms", "bare edit", "bare asked",
               "ratio");
-  for (std::size_t from = 0; from < sizes.size();) {
-    std::size_t comma = sizes.find(',', from);
-    if (comma == std::string::npos)
-      comma = sizes.size();
-    const double mib = std::atof(sizes.substr(from, comma - from).c_str());
-    from = comma + 1;
-    const std::string table = Repeated(bundled, static_cast<std::size_t>(mib * 1024 * 1024));
-    std::ofstream(dir / "phonetic.txt", std::ios::binary).write(table.data(), table.size());
-    const lookup::TableText text = lookup::LoadTableContent(table).value();
+  for (const double mib : SizesOf(sizes)) {
+    const lookup::TableText text = WriteTable(bundled, mib, dir);
     const std::u16string query = LastLineQuery(text.text);
     const std::wstring wideQuery = framework::win32::Wide(query);
-    std::wstring controlText;
-    for (char16_t c : text.text)
-      if (c != u'\n')
-        controlText += static_cast<wchar_t>(c);
+    const std::wstring controlText = ControlText(text.text);
 
     // The window: a first lookup, then the steps, each edit in the middle of the text.
     TForm1* form = nullptr;
@@ -478,10 +492,7 @@ int main(int argc, char* argv[]) {
   std::filesystem::copy_file(std::filesystem::u8path(table), dir / "phonetic.txt",
                              std::filesystem::copy_options::overwrite_existing);
   const lookup::TableText text = lookup::LoadTableFile(table);
-  std::wstring controlText;
-  for (std::size_t i = 0; i < text.text.size(); ++i)
-    if (text.text[i] != u'\n')
-      controlText += static_cast<wchar_t>(text.text[i]);
+  const std::wstring controlText = ControlText(text.text);
 
   if (argc > 3 && std::string(argv[2]) == "--large") {
     std::ifstream in(std::filesystem::u8path(table), std::ios::binary);
