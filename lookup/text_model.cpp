@@ -29,21 +29,25 @@ bool IsWholeCharacters(std::string_view query) noexcept {
   return i == query.size();
 }
 
-// std::upper_bound over the sorted `v`, searching forward from v[hint] with doubling steps when
-// v[hint] <= value: a lookup asks about positions in text order, so each answer costs about
-// log(distance from the previous one) probes instead of log(v.size()). Any hint is correct.
-std::size_t UpperBoundFrom(const std::vector<Position>& v, std::size_t hint, Position value) {
-  if (hint >= v.size() || v[hint] > value)
-    return static_cast<std::size_t>(std::upper_bound(v.begin(), v.end(), value) - v.begin());
-  std::size_t below = hint, probe = hint + 1, step = 1; // v[below] <= value
-  while (probe < v.size() && v[probe] <= value) {
+// std::upper_bound over `v`, sorted by `key`, searching forward from v[hint] with doubling steps
+// when key(v[hint]) <= value: a lookup asks about positions in text order, so each answer costs
+// about log(distance from the previous one) probes instead of log(v.size()). Any hint is correct.
+template <typename T, typename Key>
+std::size_t UpperBoundFrom(const std::vector<T>& v, std::size_t hint, Position value, Key key) {
+  const auto before = [&key](Position x, const T& e) { return x < key(e); };
+  if (hint >= v.size() || key(v[hint]) > value)
+    return static_cast<std::size_t>(std::upper_bound(v.begin(), v.end(), value, before) -
+                                    v.begin());
+  std::size_t below = hint, probe = hint + 1, step = 1; // key(v[below]) <= value
+  while (probe < v.size() && key(v[probe]) <= value) {
     below = probe;
     step *= 2;
     probe = below + step;
   }
   const auto end = v.begin() + static_cast<std::ptrdiff_t>(std::min(probe, v.size()));
   return static_cast<std::size_t>(
-      std::upper_bound(v.begin() + static_cast<std::ptrdiff_t>(below) + 1, end, value) - v.begin());
+      std::upper_bound(v.begin() + static_cast<std::ptrdiff_t>(below) + 1, end, value, before) -
+      v.begin());
 }
 
 bool IsHighSurrogate(char16_t c) noexcept { return (c & 0xFC00) == 0xD800; }
@@ -133,21 +137,11 @@ std::u16string TextModel::TextOf(Position from, Position to) const {
 }
 
 char32_t TextModel::QuestionMarkAt(Position pos) const noexcept {
-  // A scan asks in text order: from the last answer forward, in doubling steps, where it can.
-  auto from = standIns_.begin(), to = standIns_.end();
-  if (standInHint_ < standIns_.size() && standIns_[standInHint_].at <= pos) {
-    std::size_t below = standInHint_, step = 1; // standIns_[below].at <= pos
-    while (below + step < standIns_.size() && standIns_[below + step].at < pos) {
-      below += step;
-      step *= 2;
-    }
-    from += static_cast<std::ptrdiff_t>(below);
-    to = standIns_.begin() +
-         static_cast<std::ptrdiff_t>(std::min(below + step + 1, standIns_.size()));
-  }
-  const auto s =
-      std::lower_bound(from, to, pos, [](const StandIn& x, Position p) { return x.at < p; });
-  standInHint_ = static_cast<std::size_t>(s - standIns_.begin());
+  // A scan asks in text order: from the last answer forward. The first stand-in at `pos` or
+  // after is the first after `pos - 1`.
+  standInHint_ =
+      UpperBoundFrom(standIns_, standInHint_, pos - 1, [](const StandIn& x) { return x.at; });
+  const auto s = standIns_.begin() + static_cast<std::ptrdiff_t>(standInHint_);
   return s != standIns_.end() && s->at == pos ? s->codePoint : U'?';
 }
 
@@ -204,7 +198,8 @@ void TextModel::ReplaceLines(Position first, Position count, const ModelText& re
 }
 
 Position TextModel::TableLineFromPosition(Position pos) const noexcept {
-  const std::size_t after = UpperBoundFrom(lineStarts_, lineHint_, pos);
+  const std::size_t after =
+      UpperBoundFrom(lineStarts_, lineHint_, pos, [](Position p) { return p; });
   lineHint_ = after == 0 ? 0 : after - 1;
   return static_cast<Position>(lineHint_);
 }
