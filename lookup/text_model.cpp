@@ -2,6 +2,7 @@
 #include "lookup/text_model.h"
 
 #include "lookup/big5.h"
+#include "lookup/sorted_search.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,27 +28,6 @@ bool IsWholeCharacters(std::string_view query) noexcept {
   while (i < query.size())
     i += big5::IsLeadByte(static_cast<unsigned char>(query[i])) ? 2 : 1;
   return i == query.size();
-}
-
-// std::upper_bound over `v`, sorted by `key`, searching forward from v[hint] with doubling steps
-// when key(v[hint]) <= value: a lookup asks about positions in text order, so each answer costs
-// about log(distance from the previous one) probes instead of log(v.size()). Any hint is correct.
-template <typename T, typename Key>
-std::size_t UpperBoundFrom(const std::vector<T>& v, std::size_t hint, Position value, Key key) {
-  const auto before = [&key](Position x, const T& e) { return x < key(e); };
-  if (hint >= v.size() || key(v[hint]) > value)
-    return static_cast<std::size_t>(std::upper_bound(v.begin(), v.end(), value, before) -
-                                    v.begin());
-  std::size_t below = hint, probe = hint + 1, step = 1; // key(v[below]) <= value
-  while (probe < v.size() && key(v[probe]) <= value) {
-    below = probe;
-    step *= 2;
-    probe = below + step;
-  }
-  const auto end = v.begin() + static_cast<std::ptrdiff_t>(std::min(probe, v.size()));
-  return static_cast<std::size_t>(
-      std::upper_bound(v.begin() + static_cast<std::ptrdiff_t>(below) + 1, end, value, before) -
-      v.begin());
 }
 
 bool IsHighSurrogate(char16_t c) noexcept { return (c & 0xFC00) == 0xD800; }
@@ -137,10 +117,9 @@ std::u16string TextModel::TextOf(Position from, Position to) const {
 }
 
 char32_t TextModel::QuestionMarkAt(Position pos) const noexcept {
-  // A scan asks in text order: from the last answer forward. The first stand-in at `pos` or
-  // after is the first after `pos - 1`.
+  // A scan asks in text order: the first stand-in at `pos` or after, from the last answer.
   standInHint_ =
-      UpperBoundFrom(standIns_, standInHint_, pos - 1, [](const StandIn& x) { return x.at; });
+      PartitionPointFrom(standIns_, standInHint_, [pos](const StandIn& x) { return x.at < pos; });
   const auto s = standIns_.begin() + static_cast<std::ptrdiff_t>(standInHint_);
   return s != standIns_.end() && s->at == pos ? s->codePoint : U'?';
 }
@@ -199,7 +178,7 @@ void TextModel::ReplaceLines(Position first, Position count, const ModelText& re
 
 Position TextModel::TableLineFromPosition(Position pos) const noexcept {
   const std::size_t after =
-      UpperBoundFrom(lineStarts_, lineHint_, pos, [](Position p) { return p; });
+      PartitionPointFrom(lineStarts_, lineHint_, [pos](Position start) { return start <= pos; });
   lineHint_ = after == 0 ? 0 : after - 1;
   return static_cast<Position>(lineHint_);
 }

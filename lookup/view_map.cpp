@@ -2,6 +2,7 @@
 #include "lookup/view_map.h"
 
 #include "lookup/big5.h"
+#include "lookup/sorted_search.h"
 
 #include <algorithm>
 
@@ -98,8 +99,10 @@ ModelText WidgetText::Encoded() const {
 }
 
 std::size_t WidgetText::ParagraphOf(std::int64_t pos) const noexcept {
-  const auto after = std::upper_bound(starts_.begin(), starts_.end(), pos);
-  return static_cast<std::size_t>(after - starts_.begin()) - 1; // starts_[0] == 0 <= any pos >= 0
+  const std::size_t after =
+      PartitionPointFrom(starts_, hint_, [pos](std::int64_t start) { return start <= pos; });
+  hint_ = after == 0 ? 0 : after - 1; // starts_[0] == 0 <= any pos >= 0
+  return hint_;
 }
 
 std::int64_t WidgetText::End(std::size_t paragraph) const noexcept {
@@ -188,23 +191,9 @@ WidgetText::Edit WidgetText::Take(std::size_t prefix, std::size_t oldChangeEnd,
 // --- KeptAnswers ---
 
 std::size_t KeptAnswers::LowerBound(std::int64_t key) noexcept {
-  const std::size_t n = kept_.size();
-  std::size_t lo = 0, hi = n;
-  if (hint_ < n && kept_[hint_].first <= key) {
-    // Steps of doubling length from the last answer found, to one whose key is not less.
-    lo = hint_;
-    hi = lo + 1;
-    for (std::size_t step = 1; hi < n && kept_[hi].first < key; step *= 2) {
-      lo = hi;
-      hi = lo + step;
-    }
-    hi = std::min(hi, n);
-  }
-  const auto at = std::lower_bound(
-      kept_.begin() + static_cast<std::ptrdiff_t>(lo),
-      kept_.begin() + static_cast<std::ptrdiff_t>(hi), key,
-      [](const std::pair<std::int64_t, std::int64_t>& a, std::int64_t k) { return a.first < k; });
-  hint_ = static_cast<std::size_t>(at - kept_.begin());
+  hint_ = PartitionPointFrom(kept_, hint_, [key](const std::pair<std::int64_t, std::int64_t>& a) {
+    return a.first < key;
+  });
   return hint_;
 }
 

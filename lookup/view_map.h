@@ -127,11 +127,11 @@ private:
   // The edit, text_ being the new text and starts_ the old text's: the texts agree before
   // `prefix` and from `oldChangeEnd` of the old text (of `oldSize` units) on.
   Edit Take(std::size_t prefix, std::size_t oldChangeEnd, std::size_t oldSize);
-  // Starts of the paragraphs of text_[from, to), each after a break; `to` at a paragraph end.
-  void FindBreaks(std::size_t from, std::size_t to, std::vector<std::int64_t>& starts) const;
 
   std::u16string text_;
   std::vector<std::int64_t> starts_; // starts_[0] == 0
+  // The last paragraph found, where the next search starts (any value is safe).
+  mutable std::size_t hint_ = 0;
 };
 
 } // namespace lookup

@@ -1,12 +1,14 @@
 // The map between a widget's text and the Big5 model, with no window: positions in a table line
 // both ways, the widget's paragraphs, and the paragraphs kept in step with edits.
 #include "lookup/big5.h"
+#include "lookup/sorted_search.h"
 #include "lookup/text_model.h"
 #include "lookup/text_rules.h"
 #include "lookup/view_map.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -182,6 +184,35 @@ TEST(WidgetText, UpdateKeepsTheParagraphsAndTheModelInStepWithEveryEdit) {
       ASSERT_EQ(model.Text(), encoded.big5) << round << " " << step;
       ASSERT_EQ(model.StandIns(), encoded.standIns) << round << " " << step;
       ASSERT_EQ(model.TableLineCount(), static_cast<Position>(fresh.ParagraphCount()));
+      // Paragraph searches start from the one found before the edit.
+      for (std::size_t p = 0; p < fresh.ParagraphCount(); ++p) {
+        const std::int64_t end = p + 1 < fresh.ParagraphCount()
+                                     ? fresh.Start(p + 1)
+                                     : static_cast<std::int64_t>(now.size()) + 1;
+        for (std::int64_t pos = fresh.Start(p); pos < end; ++pos)
+          ASSERT_EQ(text.ParagraphOf(pos), p) << round << " " << step << " " << pos;
+      }
+      text.ParagraphOf(static_cast<std::int64_t>(random() % (now.size() + 1)));
+    }
+  }
+}
+
+// The search from a hint against the standard library's, from every hint, in vectors with
+// runs of equal elements and without; the partition point may be anywhere, the ends included.
+TEST(PartitionPointFrom, AnswersAsTheWholeSearchFromAnyHint) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<int> v(static_cast<std::size_t>(random() % 40));
+    int next = 0;
+    for (int& x : v)
+      x = next += static_cast<int>(random() % 3); // steps of 0 make runs
+    for (int value = -1; value <= next + 1; ++value) {
+      const auto below = [value](int x) { return x <= value; };
+      const auto expected =
+          static_cast<std::size_t>(std::partition_point(v.begin(), v.end(), below) - v.begin());
+      for (std::size_t hint = 0; hint <= v.size() + 1; ++hint)
+        ASSERT_EQ(lookup::PartitionPointFrom(v, hint, below), expected)
+            << round << " " << value << " " << hint;
     }
   }
 }
