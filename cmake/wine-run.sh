@@ -6,8 +6,10 @@
 # The prefix is made once, on first use. A Wine server is kept a while after each program,
 # with Wine's own services running, so that the next program starts in a fraction of a second
 # instead of seconds; it ends by itself once no program has run for ZL_WINESERVER_PERSIST
-# seconds. The services are started apart, with no standard streams of the program's: ctest
-# waits for a test's output to close, which it would not do while they hold it.
+# seconds, or with "forever" when it is told to (wineserver -k). ctest keeps one server for the
+# whole run (wine-session.sh); the persistence here serves the programs run outside it, as the
+# build's listing of the tests. The services are started apart, with no standard streams of the
+# program's: ctest waits for a test's output to close, which it would not do while they hold it.
 set -eu
 prefix=$1
 shift
@@ -25,7 +27,9 @@ mkdir -p "$(dirname "$prefix")"
     touch "$prefix/.made"
   fi
   # Fails, harmlessly, when a server is running already.
-  if wineserver -p"${ZL_WINESERVER_PERSIST:-15}" </dev/null >/dev/null 2>&1 9>&-; then
+  persist=${ZL_WINESERVER_PERSIST:-15}
+  if [ "$persist" = forever ]; then persist=; fi
+  if wineserver -p"$persist" </dev/null >/dev/null 2>&1 9>&-; then
     wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$prefix.lock"

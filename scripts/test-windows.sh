@@ -18,4 +18,15 @@ if [ -d "$build/wineprefix" ]; then WINEPREFIX="$PWD/$build/wineprefix" wineserv
 build_step cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} $(werror_args) "$@" >/dev/null
 build_step cmake --build "$build" -j"$(nproc)"
+# Every test in the run's Wine session (tests/CMakeLists.txt): one outside it may start as the
+# server ends.
+ctest --test-dir "$build" --show-only=json-v1 | python3 -c '
+import json, sys
+fixtures = {"wine_session_start", "wine_session_end"}
+outside = [t["name"] for t in json.load(sys.stdin)["tests"] if t["name"] not in fixtures and
+           "wine_session" not in next((p["value"] for p in t.get("properties", [])
+                                       if p["name"] == "FIXTURES_REQUIRED"), [])]
+if outside:
+    sys.exit("tests outside the Wine session (zl_wine_session_tests, ZL_WINE_SESSION): " +
+             ", ".join(outside))'
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -64,12 +64,17 @@ TEST(Win32BusyCursor, TheWaitCursorShowsFromTheClickUntilTheListIsFilled) {
   const bool ended = WaitUntil(
       [&] {
         const HCURSOR shown = ShownCursor();
-        // Answered only once the lookup is over: the program handles no message meanwhile.
-        if (SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, 20, &lines) && lines > 0)
+        // Answered only once the lookup is over: the program handles no message meanwhile. A
+        // turn it answers in tells the order; one it does not, only that it is still busy, or
+        // that it has not yet come back to its messages since it put the cursor back (a while,
+        // on a loaded machine), so it asks again.
+        const bool answered =
+            SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, 20, &lines) != 0;
+        if (answered && lines > 0)
           return true;
         if (isWait(shown))
           ++busyPolls;
-        else if (busyPolls > 0)
+        else if (busyPolls > 0 && answered)
           ++otherPollsWhileBusy;
         return false;
       },
