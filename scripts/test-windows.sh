@@ -14,8 +14,12 @@ if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a "$0" "$@"; fi
 build=${BUILD_DIR:-build-windows}
 # A Wine server left from an earlier run may hold another display: stop this build's own.
 if [ -d "$build/wineprefix" ]; then WINEPREFIX="$PWD/$build/wineprefix" wineserver -k 2>/dev/null || true; fi
+# The toolchain is the build folder's from its first configure: given again, CMake warns that it
+# goes unused.
+toolchain=()
+[ -f "$build/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
 # shellcheck disable=SC2046 # none or one word
-build_step cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+build_step cmake -S . -B "$build" -G Ninja "${toolchain[@]}" \
   -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} $(werror_args) "$@" >/dev/null
 build_step cmake --build "$build" -j"$(nproc)"
 # Every test in the run's Wine session (tests/CMakeLists.txt): one outside it may start as the
